@@ -1,0 +1,5 @@
+find_program(TX_CCACHE ccache)
+if(TX_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${TX_CCACHE}")
+    set(CMAKE_C_COMPILER_LAUNCHER "${TX_CCACHE}")
+endif()
