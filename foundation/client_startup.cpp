@@ -1,0 +1,76 @@
+#include "foundation/client_startup.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/executable_path.h"
+
+namespace tx {
+
+ClientStartup::ClientStartup(StartupEnvironment environment, StartupUi& ui)
+    : env_(std::move(environment)), ui_(ui) {}
+
+StartupOutcome ClientStartup::run() {
+    state_.applicationFolder = FolderOfExecutable(env_.executablePath);
+    if (!takeInstanceLock()) {
+        ui_.showMessage(kAlreadyRunningMessage);
+        return StartupOutcome::AlreadyRunning;
+    }
+    state_.osVersion = env_.system.osVersion();
+    state_.processId = std::to_string(env_.system.processId());
+    if (!captureHelperInstalled()) {
+        ui_.showMessage(kNotInstalledMessage);
+        return StartupOutcome::NotInstalled;
+    }
+    openDataFolder();
+    openConfiguration();
+    return StartupOutcome::Ready;
+}
+
+std::string ClientStartup::instanceLockPath() const {
+    const std::string name = ProgramName(env_.executablePath) + ".lock";
+    if (const auto runtime = env_.folders.runtime()) {
+        return JoinPath(*runtime, name);
+    }
+    return JoinPath(JoinPath(env_.folders.userData(), "tembrix"), name);
+}
+
+bool ClientStartup::takeInstanceLock() {
+    const std::string path = instanceLockPath();
+    if (!env_.folders.runtime()) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    }
+    auto lock = SingleInstanceLock::acquire(path);
+    if (!lock) {
+        // Only another running instance refuses start-up; a lock that cannot be made at all
+        // must not keep the user from working.
+        return lock.error().code != SingleInstanceLock::kAlreadyHeld;
+    }
+    state_.instanceLock.emplace(std::move(lock).value());
+    return true;
+}
+
+bool ClientStartup::captureHelperInstalled() const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(state_.applicationFolder + "deskshot", ec);
+}
+
+void ClientStartup::openDataFolder() {
+    state_.folders = ChooseDataFolder(env_.folders);
+    state_.logs = std::make_unique<DiagnosticLogs>(
+        DiagnosticLogsSettings{state_.folders.paths.dataFolder, state_.processId}, env_.clock,
+        env_.serverTime);
+    MigrateLegacyConfigAndData(state_.folders, *state_.logs);
+}
+
+void ClientStartup::openConfiguration() {
+    state_.config = std::make_unique<ConfigStore>(*state_.logs);
+    state_.config->open(state_.folders.paths.configFile, env_.legacyConfigPath);
+    state_.server = ReadServerInfo(*state_.config, env_.servers, *state_.logs);
+    state_.settings = ReadStartupSettings(*state_.config);
+    state_.logs->setMainLogSwitch(state_.settings.mainLogSwitch);
+    state_.logs->setRetentionDays(state_.settings.logDaysKept);
+}
+
+}  // namespace tx

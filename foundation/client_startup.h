@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/config_store.h"
+#include "foundation/data_folders.h"
+#include "foundation/diagnostic_logs.h"
+#include "foundation/server_info.h"
+#include "foundation/server_time_source.h"
+#include "foundation/startup_settings.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/single_instance_lock.h"
+#include "platform/system_info.h"
+
+namespace tx {
+
+// What start-up needs to tell the user before any window of the session exists.
+class StartupUi {
+public:
+    virtual ~StartupUi() = default;
+    // A message box with an OK button; returns when the user closed it.
+    virtual void showMessage(const std::string& text) = 0;
+};
+
+inline constexpr const char* kAlreadyRunningMessage = "The Client is already running.";
+inline constexpr const char* kNotInstalledMessage =
+    "It looks that the Client software is not installed properly. One or more files are "
+    "missing. \n\nPlease reinstall the program.";
+
+// The services and facts start-up works with; all replaceable by tests.
+struct StartupEnvironment {
+    const Folders& folders;
+    const SystemInfo& system;
+    const Clock& clock;
+    const ServerTimeSource& serverTime;
+    std::string executablePath;
+    // An older installation's configuration, adopted when there is no "config.xml" yet.
+    std::string legacyConfigPath = "config.ini.xml";
+    BuiltInServers servers;
+};
+
+enum class StartupOutcome { Ready, AlreadyRunning, NotInstalled };
+
+// The process-wide values that start-up fixes; read-only once the session's threads run.
+struct ClientState {
+    std::optional<SingleInstanceLock> instanceLock;
+    std::string applicationFolder;
+    std::string processId;
+    std::string osVersion;
+    DataFolderChoice folders;
+    std::unique_ptr<DiagnosticLogs> logs;
+    std::unique_ptr<ConfigStore> config;
+    ServerInfo server;
+    StartupSettings settings;
+};
+
+// Takes the client from process start to the point where the login dialog can be shown: one
+// instance only, the capture helper present, the data folder chosen and migrated, the
+// configuration open and the server and start-up settings read. Needs no display.
+class ClientStartup {
+public:
+    ClientStartup(StartupEnvironment environment, StartupUi& ui);
+
+    StartupOutcome run();
+    ClientState& state() { return state_; }
+
+    // The lock file that keeps a second instance from starting.
+    std::string instanceLockPath() const;
+
+private:
+    bool takeInstanceLock();
+    bool captureHelperInstalled() const;
+    void openDataFolder();
+    void openConfiguration();
+
+    StartupEnvironment env_;
+    StartupUi& ui_;
+    ClientState state_;
+};
+
+}  // namespace tx

@@ -1,0 +1,120 @@
+#include "foundation/password_forms.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tx {
+namespace {
+
+constexpr uint16_t kLegacyInitialKey = 0x5A3C;
+constexpr uint16_t kLegacyMultiplier = 52845;
+constexpr uint16_t kLegacyAddend = 22719;
+
+constexpr std::array<int, 4> kShiftCycle = {1, 3, 2, 4};
+constexpr size_t kFrontFrame = 3;
+constexpr size_t kBackFrame = 5;
+
+uint16_t NextLegacyKey(uint16_t key, uint8_t output) {
+    return static_cast<uint16_t>((output + key) * kLegacyMultiplier + kLegacyAddend);
+}
+
+int ShiftAt(size_t position) { return kShiftCycle[position % kShiftCycle.size()]; }
+
+// The low 8 bits of each character of UTF-8 text.
+std::string LowBytes(std::string_view utf8) {
+    std::string bytes;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        uint32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        bytes.push_back(static_cast<char>(code & 0xFF));
+        i += length;
+    }
+    return bytes;
+}
+
+// Each byte as the character of that value, in UTF-8.
+std::string BytesAsText(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            text.push_back(c);
+        } else {
+            text.push_back(static_cast<char>(0xC0 | (b >> 6)));
+            text.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string EncodeLegacyPassword(std::string_view password) {
+    std::string stored;
+    uint16_t key = kLegacyInitialKey;
+    for (char c : LowBytes(password)) {
+        const auto output = static_cast<uint8_t>(static_cast<uint8_t>(c) ^ (key >> 8));
+        key = NextLegacyKey(key, output);
+        stored.push_back(static_cast<char>('A' + output / 26));
+        stored.push_back(static_cast<char>('A' + output % 26));
+    }
+    return stored;
+}
+
+std::string DecodeLegacyPassword(std::string_view stored) {
+    std::string bytes;
+    uint16_t key = kLegacyInitialKey;
+    for (size_t i = 0; i + 1 < stored.size(); i += 2) {
+        const int value = (stored[i] - 'A') * 26 + (stored[i + 1] - 'A');
+        const auto output = static_cast<uint8_t>(value);
+        bytes.push_back(static_cast<char>(output ^ (key >> 8)));
+        key = NextLegacyKey(key, output);
+    }
+    return BytesAsText(bytes);
+}
+
+std::string EncodeCurrentPassword(std::string_view password, const std::function<char()>& filler) {
+    std::string stored;
+    for (size_t i = 0; i < kFrontFrame; ++i) {
+        stored.push_back(filler());
+    }
+    const std::string bytes = LowBytes(password);
+    for (size_t position = 0; position < bytes.size(); ++position) {
+        const int shift = ShiftAt(position);
+        for (int i = 0; i < shift; ++i) {
+            stored.push_back(filler());
+        }
+        stored.push_back(static_cast<char>((static_cast<uint8_t>(bytes[position]) + shift) & 0xFF));
+    }
+    for (size_t i = 0; i < kBackFrame; ++i) {
+        stored.push_back(filler());
+    }
+    return BytesAsText(stored);
+}
+
+std::string DecodeCurrentPassword(std::string_view stored) {
+    const std::string bytes = LowBytes(stored);
+    if (bytes.size() < kFrontFrame + kBackFrame) {
+        return {};
+    }
+    const std::string_view body =
+        std::string_view(bytes).substr(kFrontFrame, bytes.size() - kFrontFrame - kBackFrame);
+    std::string password;
+    size_t at = 0;
+    for (size_t position = 0;; ++position) {
+        const int shift = ShiftAt(position);
+        at += static_cast<size_t>(shift);
+        if (at >= body.size()) {
+            break;
+        }
+        password.push_back(static_cast<char>((static_cast<uint8_t>(body[at]) - shift) & 0xFF));
+        ++at;
+    }
+    return BytesAsText(password);
+}
+
+}  // namespace tx

@@ -1,0 +1,57 @@
+// Runs the client's start-up without a display and reports the outcome, for tests that start
+// several processes: prints "MESSAGE:<text>" for every message box and "READY" when start-up
+// completed, then keeps the process (and its instance lock) alive for the given time.
+//
+// Usage: tx_instance_probe <pretended executable path> <hold milliseconds>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "foundation/client_startup.h"
+#include "platform/folders.h"
+#include "platform/system_info.h"
+
+namespace {
+
+class PrintingUi final : public tx::StartupUi {
+public:
+    void showMessage(const std::string& text) override {
+        std::printf("MESSAGE:%s\n", text.c_str());
+        std::fflush(stdout);
+    }
+};
+
+class FrozenServerTime final : public tx::ServerTimeSource {
+public:
+    int64_t serverNow() const override { return 0; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <executable path> <hold ms>\n", argv[0]);
+        return 64;
+    }
+    const tx::XdgFolders folders;
+    const tx::LinuxSystemInfo system;
+    const tx::SystemClock clock;
+    const FrozenServerTime serverTime;
+    PrintingUi ui;
+    tx::ClientStartup startup(tx::StartupEnvironment{folders, system, clock, serverTime, argv[1]},
+                              ui);
+    switch (startup.run()) {
+        case tx::StartupOutcome::AlreadyRunning:
+            return 2;
+        case tx::StartupOutcome::NotInstalled:
+            return 3;
+        case tx::StartupOutcome::Ready:
+            break;
+    }
+    std::printf("READY\n");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(argv[2])));
+    return 0;
+}

@@ -1,0 +1,55 @@
+#include "foundation/autostart_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/support/recording_logger.h"
+
+namespace tx {
+namespace {
+
+// Autostart entries in memory, failing on request.
+class MemoryAutostart final : public Autostart {
+public:
+    Status add(const std::string& name, const std::string& path) override {
+        if (failAdd) {
+            return Status::fail("read-only", 13);
+        }
+        entries[name] = path;
+        return Status::ok();
+    }
+    Status remove(const std::string& name) override {
+        return entries.erase(name) == 1 ? Status::ok() : Status::fail("no such entry", 2);
+    }
+    bool exists(const std::string& name) const override { return entries.count(name) == 1; }
+
+    std::map<std::string, std::string> entries;
+    bool failAdd = false;
+};
+
+TEST(RunApplicationOnStartup, AddsReplacesAndRemoves) {
+    MemoryAutostart autostart;
+    test::RecordingLogger log;
+    RunApplicationOnStartup(autostart, log, "/opt/tembrix/txclient", kAutostartName);
+    RunApplicationOnStartup(autostart, log, "/opt/other/txclient", kAutostartName);
+    EXPECT_EQ(autostart.entries.at("Tembrix Client"), "/opt/other/txclient");
+    RunApplicationOnStartup(autostart, log, "", kAutostartName);
+    EXPECT_FALSE(autostart.exists(kAutostartName));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(RunApplicationOnStartup, LogsFailuresWithTheirStatus) {
+    MemoryAutostart autostart;
+    test::RecordingLogger log;
+    RunApplicationOnStartup(autostart, log, "", kAutostartName);
+    EXPECT_TRUE(log.contains(
+        "trace|RunApplicationOnStartup|Cannot remove registry key for auto-start (status=2)"));
+    autostart.failAdd = true;
+    RunApplicationOnStartup(autostart, log, "/opt/tembrix/txclient", kAutostartName);
+    EXPECT_TRUE(log.contains(
+        "trace|RunApplicationOnStartup|Cannot modify registry key for auto-start (status=13)"));
+}
+
+}  // namespace
+}  // namespace tx

@@ -1,0 +1,119 @@
+#include "foundation/client_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/fixed_folders.h"
+#include "tests/unit/temp_folder.h"
+
+namespace tx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FixedSystemInfo final : public SystemInfo {
+public:
+    long processId() const override { return 4242; }
+    std::string hostName() const override { return "desk"; }
+    std::optional<std::string> osDescription() const override { return "Test OS Version 6.1.0 "; }
+    std::string osVersion() const override { return "6.1"; }
+};
+
+class FixedClock final : public Clock {
+public:
+    int64_t wallSeconds() const override { return 1'790'000'000; }
+    int64_t bootSeconds() const override { return 100; }
+};
+
+class ZeroServerTime final : public ServerTimeSource {
+public:
+    int64_t serverNow() const override { return 0; }
+};
+
+class RecordingUi final : public StartupUi {
+public:
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    std::vector<std::string> messages;
+};
+
+class ClientStartupTest : public ::testing::Test {
+protected:
+    ClientStartupTest() {
+        folders_.userDataFolder = root_ / "data";
+        folders_.documentsFolder = root_ / "Documents";
+        folders_.sharedDataFolder = root_ / "shared";
+        folders_.runtimeFolder = root_ / "runtime";
+        fs::create_directories(root_ / "runtime");
+        root_.write("app/deskshot", "");
+    }
+
+    StartupEnvironment environment() {
+        return StartupEnvironment{folders_, system_, clock_, serverTime_, root_ / "app/txclient",
+                                  root_ / "cwd/config.ini.xml", BuiltInServers{}};
+    }
+
+    test::TempFolder root_;
+    test::FixedFolders folders_;
+    FixedSystemInfo system_;
+    FixedClock clock_;
+    ZeroServerTime serverTime_;
+    RecordingUi ui_;
+};
+
+TEST_F(ClientStartupTest, ReadyStartFixesFoldersConfigurationAndSettings) {
+    root_.write("data/tembrix/config.xml",
+                "<CONFIG><Server HostName=\"svc.example\" Protocol=\"http\"/>"
+                "<Logging On=\"1\" DaysKept=\"\"/><Integration Name=\"acme\"/></CONFIG>");
+    ClientStartup startup(environment(), ui_);
+    ASSERT_EQ(startup.run(), StartupOutcome::Ready);
+    ClientState& state = startup.state();
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(state.applicationFolder, root_ / "app/");
+    EXPECT_EQ(state.processId, "4242");
+    EXPECT_EQ(state.osVersion, "6.1");
+    EXPECT_EQ(state.folders.paths.dataFolder, root_ / "data/tembrix/");
+    EXPECT_EQ(state.server.dispatchers[0], "http://svc.example/vud3/dispatcher.php");
+    EXPECT_EQ(state.settings.logDaysKept, 10);
+    EXPECT_TRUE(state.logs->mainLogOn());
+    EXPECT_EQ(LoginCaption(state.settings), " Tembrix Client for Acme - Login");
+    EXPECT_TRUE(state.instanceLock.has_value());
+    EXPECT_EQ(startup.instanceLockPath(), root_ / "runtime/txclient.lock");
+    // The migration outcome reached the screen-record trace of the new data folder.
+    bool traced = false;
+    for (const auto& entry : fs::directory_iterator(root_ / "data/tembrix")) {
+        traced |= entry.path().filename().string().rfind("screenrecord_trace.", 0) == 0;
+    }
+    EXPECT_TRUE(traced);
+}
+
+TEST_F(ClientStartupTest, SecondInstanceIsRefusedWithoutTouchingFiles) {
+    ClientStartup first(environment(), ui_);
+    ASSERT_EQ(first.run(), StartupOutcome::Ready);
+    fs::remove_all(root_ / "data");
+
+    RecordingUi secondUi;
+    ClientStartup second(environment(), secondUi);
+    EXPECT_EQ(second.run(), StartupOutcome::AlreadyRunning);
+    EXPECT_EQ(secondUi.messages, std::vector<std::string>{kAlreadyRunningMessage});
+    EXPECT_FALSE(fs::exists(root_ / "data"));
+}
+
+TEST_F(ClientStartupTest, MissingCaptureHelperEndsBeforeAnyDataIsTouched) {
+    fs::remove(root_ / "app/deskshot");
+    ClientStartup startup(environment(), ui_);
+    EXPECT_EQ(startup.run(), StartupOutcome::NotInstalled);
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{kNotInstalledMessage});
+    EXPECT_FALSE(fs::exists(root_ / "data"));
+}
+
+TEST_F(ClientStartupTest, WithoutARuntimeFolderTheLockLivesInTheDataFolder) {
+    folders_.runtimeFolder.reset();
+    ClientStartup startup(environment(), ui_);
+    ASSERT_EQ(startup.run(), StartupOutcome::Ready);
+    EXPECT_EQ(startup.instanceLockPath(), root_ / "data/tembrix/txclient.lock");
+    EXPECT_TRUE(fs::exists(startup.instanceLockPath()));
+}
+
+}  // namespace
+}  // namespace tx

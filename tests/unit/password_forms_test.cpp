@@ -1,0 +1,47 @@
+#include "foundation/password_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace tx {
+namespace {
+
+const char* const kPasswords[] = {"", "a", "secret", "pässwörd", "with blanks & \"quotes\"",
+                                  "0123456789abcdefghijklmnop"};
+
+TEST(LegacyPassword, RoundTripsAndUsesOnlyCapitalLetters) {
+    for (const char* password : kPasswords) {
+        const std::string stored = EncodeLegacyPassword(password);
+        EXPECT_EQ(stored.size() % 2, 0u);
+        EXPECT_EQ(stored.find_first_not_of("ABCDEFGHIJ"), std::string::npos) << stored;
+        EXPECT_EQ(DecodeLegacyPassword(stored), password);
+    }
+}
+
+TEST(LegacyPassword, IsNotThePasswordItself) {
+    EXPECT_NE(EncodeLegacyPassword("secret"), "secret");
+    EXPECT_NE(EncodeLegacyPassword("aa").substr(0, 2), EncodeLegacyPassword("aa").substr(2, 2));
+}
+
+TEST(CurrentPassword, RoundTripsWhateverTheFiller) {
+    std::mt19937 generator(7);
+    const std::string alphabet = "abcXYZ019";
+    const auto filler = [&] { return alphabet[generator() % alphabet.size()]; };
+    for (const char* password : kPasswords) {
+        const std::string first = EncodeCurrentPassword(password, filler);
+        const std::string second = EncodeCurrentPassword(password, filler);
+        EXPECT_EQ(DecodeCurrentPassword(first), password);
+        EXPECT_EQ(DecodeCurrentPassword(second), password);
+        if (*password != '\0') {
+            EXPECT_NE(first, second) << "the filler must hide repeated passwords";
+        }
+    }
+}
+
+TEST(CurrentPassword, TooShortTextDecodesToNothing) {
+    EXPECT_EQ(DecodeCurrentPassword("abc"), "");
+}
+
+}  // namespace
+}  // namespace tx
