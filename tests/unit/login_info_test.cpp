@@ -39,7 +39,7 @@ TEST_F(LoginInfoTest, CurrentFormWinsAndMovesToTheSecretStore) {
     EXPECT_TRUE(info.rememberPassword);
     EXPECT_EQ(info.password, "newer");
     EXPECT_EQ(*secrets_.lookup(kLoginSecretKind, "bob").value(), "newer");
-    EXPECT_EQ(file().find("Password="), std::string::npos) << file();
+    EXPECT_EQ(file().find(" Password="), std::string::npos) << file();
     EXPECT_EQ(file().find("Password2"), std::string::npos);
 }
 

@@ -14,7 +14,11 @@ TEST(LegacyPassword, RoundTripsAndUsesOnlyCapitalLetters) {
     for (const char* password : kPasswords) {
         const std::string stored = EncodeLegacyPassword(password);
         EXPECT_EQ(stored.size() % 2, 0u);
-        EXPECT_EQ(stored.find_first_not_of("ABCDEFGHIJ"), std::string::npos) << stored;
+        for (size_t i = 0; i < stored.size(); i += 2) {
+            // A byte is written as "A" + b / 26 (at most "J") and "A" + b % 26.
+            EXPECT_TRUE(stored[i] >= 'A' && stored[i] <= 'J') << stored;
+            EXPECT_TRUE(stored[i + 1] >= 'A' && stored[i + 1] <= 'Z') << stored;
+        }
         EXPECT_EQ(DecodeLegacyPassword(stored), password);
     }
 }

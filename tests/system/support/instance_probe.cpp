@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     const tx::SystemClock clock;
     const FrozenServerTime serverTime;
     PrintingUi ui;
-    tx::ClientStartup startup(tx::StartupEnvironment{folders, system, clock, serverTime, argv[1]},
+    tx::ClientStartup startup(tx::StartupEnvironment{folders, system, clock, serverTime, argv[1],
+                                                     "config.ini.xml", tx::BuiltInServers{}},
                               ui);
     switch (startup.run()) {
         case tx::StartupOutcome::AlreadyRunning:
