@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/utf8_sequence.h"
+
 namespace tx {
 namespace {
 
@@ -18,35 +20,27 @@ uint16_t NextLegacyKey(uint16_t key, uint8_t output) {
     return static_cast<uint16_t>((output + key) * kLegacyMultiplier + kLegacyAddend);
 }
 
-int ShiftAt(size_t position) { return kShiftCycle[position % kShiftCycle.size()]; }
+int ShiftAt(size_t position) {
+    return kShiftCycle[position % kShiftCycle.size()];
+}
 
 // The low 8 bits of each character of UTF-8 text.
 std::string LowBytes(std::string_view utf8) {
     std::string bytes;
     for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        uint32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        bytes.push_back(static_cast<char>(code & 0xFF));
-        i += length;
+        const Utf8Char c = DecodeUtf8At(utf8, i);
+        bytes.push_back(static_cast<char>(
+            (c.valid ? c.codePoint : static_cast<unsigned char>(utf8[i])) & 0xFF));
+        i += c.length;
     }
     return bytes;
 }
 
-// Each byte as the character of that value, in UTF-8.
+// Each byte as the character of that value.
 std::string BytesAsText(std::string_view bytes) {
     std::string text;
     for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            text.push_back(c);
-        } else {
-            text.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            text.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
+        AppendUtf8(text, static_cast<unsigned char>(c));
     }
     return text;
 }

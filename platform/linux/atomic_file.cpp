@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 namespace tx {
 namespace {
@@ -20,12 +20,12 @@ std::string FolderOf(const std::string& path) {
 
 Status ErrnoStatus(const std::string& what, const std::string& path) {
     const int error = errno;
-    return Status::fail(what + " " + path + ": " + std::strerror(error), error);
+    return Status::fail(what + " " + path + ": " + std::generic_category().message(error), error);
 }
 
 // A temporary file that is removed unless it was committed by a rename.
 class TemporaryFile {
-public:
+  public:
     explicit TemporaryFile(const std::string& target) : path_(target + ".XXXXXX") {
         fd_ = mkostemp(path_.data(), O_CLOEXEC);
     }
@@ -74,7 +74,7 @@ public:
         return Status::ok();
     }
 
-private:
+  private:
     std::string path_;
     int fd_ = -1;
     bool committed_ = false;
