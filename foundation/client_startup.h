@@ -19,7 +19,7 @@ namespace tx {
 
 // What start-up needs to tell the user before any window of the session exists.
 class StartupUi {
-public:
+  public:
     virtual ~StartupUi() = default;
     // A message box with an OK button; returns when the user closed it.
     virtual void showMessage(const std::string& text) = 0;
@@ -61,7 +61,7 @@ struct ClientState {
 // instance only, the capture helper present, the data folder chosen and migrated, the
 // configuration open and the server and start-up settings read. Needs no display.
 class ClientStartup {
-public:
+  public:
     ClientStartup(StartupEnvironment environment, StartupUi& ui);
 
     StartupOutcome run();
@@ -70,7 +70,7 @@ public:
     // The lock file that keeps a second instance from starting.
     std::string instanceLockPath() const;
 
-private:
+  private:
     bool takeInstanceLock();
     bool captureHelperInstalled() const;
     void openDataFolder();

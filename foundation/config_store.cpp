@@ -1,8 +1,7 @@
 #include "foundation/config_store.h"
 
-#include <pugixml.hpp>
-
 #include <filesystem>
+#include <pugixml.hpp>
 #include <sstream>
 #include <system_error>
 
@@ -102,9 +101,13 @@ void ConfigStore::write(ConfigKey key, std::string_view value) {
     attribute.set_value(std::string(value).c_str());
 }
 
-void ConfigStore::writeYesNo(ConfigKey key, bool value) { write(key, YesNoText(value)); }
+void ConfigStore::writeYesNo(ConfigKey key, bool value) {
+    write(key, YesNoText(value));
+}
 
-void ConfigStore::writeNumber(ConfigKey key, int64_t value) { write(key, NumberText(value)); }
+void ConfigStore::writeNumber(ConfigKey key, int64_t value) {
+    write(key, NumberText(value));
+}
 
 void ConfigStore::remove(ConfigKey key) {
     std::lock_guard lock(mutex_);

@@ -19,7 +19,7 @@ namespace tx {
 // attributes of their section. Reads and writes work on the in-memory document; the file changes
 // only on save. Every call is serialised by one lock, so any thread may read.
 class ConfigStore {
-public:
+  public:
     explicit ConfigStore(Logger& log);
     ~ConfigStore();
     ConfigStore(const ConfigStore&) = delete;
@@ -48,7 +48,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     bool loadLocked();
     Status saveLocked();
 

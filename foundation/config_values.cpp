@@ -8,7 +8,9 @@
 namespace tx {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Decimal conversion as the C library does it, saturating instead of overflowing.
 int64_t LeadingDecimal(std::string_view text) {
@@ -60,8 +62,12 @@ int64_t ParseNumber64(std::string_view text, int64_t fallback) {
     return text.empty() ? fallback : LeadingDecimal(text);
 }
 
-std::string YesNoText(bool value) { return value ? "1" : "0"; }
+std::string YesNoText(bool value) {
+    return value ? "1" : "0";
+}
 
-std::string NumberText(int64_t value) { return std::to_string(value); }
+std::string NumberText(int64_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace tx

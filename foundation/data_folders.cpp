@@ -58,7 +58,8 @@ void CopyQueuedRequests(const DataFolderChoice& choice, Logger& log) {
             continue;
         }
         const fs::path to = fs::path(target) / from.filename();
-        log.trace(kLogName, "Copy cache file from [" + from.string() + "] to [" + to.string() + "]");
+        log.trace(kLogName,
+                  "Copy cache file from [" + from.string() + "] to [" + to.string() + "]");
         CopyIfAbsent(from, to);
     }
 }
@@ -113,10 +114,10 @@ DataFolderChoice ChooseDataFolder(const Folders& folders) {
 
 void MigrateLegacyConfigAndData(const DataFolderChoice& choice, Logger& log) {
     if (!choice.migrationNeeded()) {
-        log.trace(kLogName, "Legacy Path: [" + choice.legacyFolder + "] (exists: " +
-                                std::to_string(choice.legacyExisted ? 1 : 0) + "); New Path: [" +
-                                choice.newFolder + "] (exists: " +
-                                std::to_string(choice.newExisted ? 1 : 0) +
+        log.trace(kLogName, "Legacy Path: [" + choice.legacyFolder +
+                                "] (exists: " + std::to_string(choice.legacyExisted ? 1 : 0) +
+                                "); New Path: [" + choice.newFolder +
+                                "] (exists: " + std::to_string(choice.newExisted ? 1 : 0) +
                                 "). No need to upgrade.");
         return;
     }

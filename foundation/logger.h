@@ -10,7 +10,7 @@ enum class TraceFile { ScreenRecord = 1, Upload = 2 };
 // The three log calls every part of the client logs through. `function` names the routine that
 // logs, as free text ("ReadServerInfo", "[CTray]", "OnTimer(ID_TIMER_POST_SCREENSHOT)").
 class Logger {
-public:
+  public:
     virtual ~Logger() = default;
     // The daily main log; written only while the main log switch is on.
     virtual void main(std::string_view function, std::string_view message) = 0;
@@ -24,7 +24,7 @@ public:
 
 // Discards every line; for code paths and tests that log nothing.
 class NullLogger final : public Logger {
-public:
+  public:
     void main(std::string_view, std::string_view) override {}
     void trace(std::string_view, std::string_view, TraceFile) override {}
     void debugTrace(std::string_view, std::string_view, TraceFile) override {}

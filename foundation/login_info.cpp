@@ -53,8 +53,8 @@ void MoveToSecretStore(ConfigStore& config, SecretStore& secrets, const char* ki
         config.remove(key);
     }
     if (Status saved = config.save(); saved) {
-        log.trace(kLogName, std::string("Moved the remembered ") + kind +
-                                " password to the secret store");
+        log.trace(kLogName,
+                  std::string("Moved the remembered ") + kind + " password to the secret store");
     }
 }
 

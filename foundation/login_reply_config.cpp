@@ -50,8 +50,7 @@ void ApplyLoginReplyToConfig(ConfigStore& config, const ReplyField& field) {
             config.writeNumber(entry.key, ParseNumber(value, 0));
         }
     }
-    config.write(cfg::kIdleOperationAction,
-                 field("idle_operation_action").value_or(std::string()));
+    config.write(cfg::kIdleOperationAction, field("idle_operation_action").value_or(std::string()));
 }
 
 void StoreNewServerHost(ConfigStore& config, const std::string& host) {

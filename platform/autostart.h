@@ -8,7 +8,7 @@ namespace tx {
 
 // The desktop's list of programs started when the user logs in.
 class Autostart {
-public:
+  public:
     virtual ~Autostart() = default;
     // Registers `programPath` under `name`, replacing an earlier entry of that name.
     virtual Status add(const std::string& name, const std::string& programPath) = 0;
@@ -19,7 +19,7 @@ public:
 
 // XDG autostart: one desktop entry per name in `<config>/autostart/`.
 class XdgAutostart final : public Autostart {
-public:
+  public:
     explicit XdgAutostart(std::string configFolder);
     Status add(const std::string& name, const std::string& programPath) override;
     Status remove(const std::string& name) override;
@@ -28,7 +28,7 @@ public:
     // "tembrix-client.desktop").
     std::string entryPath(const std::string& name) const;
 
-private:
+  private:
     std::string folder_;
 };
 

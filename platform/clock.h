@@ -6,7 +6,7 @@ namespace tx {
 
 // The machine's clocks, injected wherever tests need to control time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since 1970-01-01 00:00 UTC on the machine's wall clock.
     virtual int64_t wallSeconds() const = 0;
@@ -16,7 +16,7 @@ public:
 
 // The real clocks of this machine.
 class SystemClock final : public Clock {
-public:
+  public:
     int64_t wallSeconds() const override;
     int64_t bootSeconds() const override;
 };

@@ -8,7 +8,7 @@ namespace tx {
 
 // Opens things for the user in the desktop's own programs.
 class DesktopShell {
-public:
+  public:
     virtual ~DesktopShell() = default;
     // Opens a file manager window on the folder of `path` with that file selected.
     virtual Status showItemInFolder(const std::string& path) = 0;
@@ -16,7 +16,7 @@ public:
 
 // The freedesktop file manager interface over D-Bus, else the folder opened with xdg-open.
 class FreedesktopShell final : public DesktopShell {
-public:
+  public:
     Status showItemInFolder(const std::string& path) override;
 };
 

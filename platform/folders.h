@@ -9,7 +9,7 @@ namespace tx {
 
 // The per-user and shared folders of the desktop, without trailing slashes.
 class Folders {
-public:
+  public:
     virtual ~Folders() = default;
     // The user's application data folder (XDG data home).
     virtual std::string userData() const = 0;
@@ -25,7 +25,7 @@ public:
 
 // The XDG base directories, read through `env`.
 class XdgFolders final : public Folders {
-public:
+  public:
     explicit XdgFolders(EnvLookup env = ProcessEnv);
     std::string userData() const override;
     std::optional<std::string> documents() const override;
@@ -33,7 +33,7 @@ public:
     std::optional<std::string> runtime() const override;
     std::string userConfig() const override;
 
-private:
+  private:
     std::string home() const;
     EnvLookup env_;
 };

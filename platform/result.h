@@ -16,7 +16,7 @@ struct Error {
 
 // Success or an error; used where there is no value to return.
 class [[nodiscard]] Status {
-public:
+  public:
     Status() = default;
     Status(Error error) : error_(std::move(error)) {}  // NOLINT: implicit by design
 
@@ -30,15 +30,15 @@ public:
     const Error& error() const { return *error_; }
     const std::string& message() const { return error_->message; }
 
-private:
+  private:
     std::optional<Error> error_;
 };
 
 // A value or an error.
 template <class T>
 class [[nodiscard]] Result {
-public:
-    Result(T value) : state_(std::move(value)) {}    // NOLINT: implicit by design
+  public:
+    Result(T value) : state_(std::move(value)) {}      // NOLINT: implicit by design
     Result(Error error) : state_(std::move(error)) {}  // NOLINT: implicit by design
 
     static Result fail(std::string message, int code = 0) {
@@ -58,7 +58,7 @@ public:
     const std::string& message() const { return error().message; }
     Status status() const { return isOk() ? Status() : Status(error()); }
 
-private:
+  private:
     std::variant<T, Error> state_;
 };
 

@@ -10,7 +10,7 @@ namespace tx {
 
 // Remembered passwords, kept by the desktop's secret service and never in plain files.
 class SecretStore {
-public:
+  public:
     virtual ~SecretStore() = default;
     // False when no secret service can be reached; callers then offer no "remember" option.
     virtual bool available() const = 0;

@@ -8,7 +8,7 @@ namespace tx {
 
 // Held for the life of the process; a second process asking for the same lock is refused.
 class SingleInstanceLock {
-public:
+  public:
     // Takes the lock file at `path`. Fails with code kAlreadyHeld when another process holds it.
     static Result<SingleInstanceLock> acquire(const std::string& path);
 
@@ -20,7 +20,7 @@ public:
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
     ~SingleInstanceLock();
 
-private:
+  private:
     explicit SingleInstanceLock(int handle) : handle_(handle) {}
     int handle_ = -1;
 };

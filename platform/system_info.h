@@ -7,7 +7,7 @@ namespace tx {
 
 // Facts about the running system and process.
 class SystemInfo {
-public:
+  public:
     virtual ~SystemInfo() = default;
     virtual long processId() const = 0;
     virtual std::string hostName() const = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class LinuxSystemInfo final : public SystemInfo {
-public:
+  public:
     // `osReleasePath` and `kernelRelease` are overridable so tests can describe any system.
     explicit LinuxSystemInfo(std::string osReleasePath = "/etc/os-release",
                              std::optional<std::string> kernelRelease = std::nullopt);
@@ -27,7 +27,7 @@ public:
     std::optional<std::string> osDescription() const override;
     std::string osVersion() const override;
 
-private:
+  private:
     std::string kernelRelease() const;
     std::string osReleasePath_;
     std::optional<std::string> kernelRelease_;

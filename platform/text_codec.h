@@ -10,7 +10,7 @@ namespace tx {
 
 // Converts between the program's UTF-8 text and a single-byte code page ("narrow" text).
 class TextCodec {
-public:
+  public:
     virtual ~TextCodec() = default;
     // UTF-8 to the code page; a character without a mapping becomes "?". Stops at a zero.
     virtual std::string narrow(std::string_view utf8) const = 0;

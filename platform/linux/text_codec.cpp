@@ -11,7 +11,7 @@ namespace {
 
 // One iconv conversion descriptor, closed with its owner.
 class IconvHandle {
-public:
+  public:
     IconvHandle(const std::string& to, const std::string& from)
         : cd_(iconv_open(to.c_str(), from.c_str())) {}
     ~IconvHandle() {
@@ -25,7 +25,7 @@ public:
     bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return cd_; }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -80,7 +80,7 @@ std::string Convert(const std::string& to, const std::string& from, std::string_
 }
 
 class IconvTextCodec final : public TextCodec {
-public:
+  public:
     explicit IconvTextCodec(std::string codePage) : codePage_(std::move(codePage)) {}
 
     std::string narrow(std::string_view utf8) const override {
@@ -90,7 +90,7 @@ public:
         return Convert("UTF-8", codePage_, UpToZero(narrowText), false, "\xEF\xBF\xBD");
     }
 
-private:
+  private:
     std::string codePage_;
 };
 

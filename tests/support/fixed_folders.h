@@ -9,7 +9,7 @@ namespace tx::test {
 
 // Desktop folders given by the test.
 class FixedFolders final : public Folders {
-public:
+  public:
     std::string userDataFolder;
     std::optional<std::string> documentsFolder;
     std::string sharedDataFolder;

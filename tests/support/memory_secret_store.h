@@ -10,7 +10,7 @@ namespace tx::test {
 
 // A secret store in memory; `reachable` false behaves like a desktop without a secret service.
 class MemorySecretStore final : public SecretStore {
-public:
+  public:
     explicit MemorySecretStore(bool reachable = true) : reachable_(reachable) {}
 
     bool available() const override { return reachable_; }
@@ -34,7 +34,7 @@ public:
 
     size_t size() const { return secrets_.size(); }
 
-private:
+  private:
     bool reachable_;
     std::map<std::pair<std::string, std::string>, std::string> secrets_;
 };

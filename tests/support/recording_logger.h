@@ -10,7 +10,7 @@ namespace tx::test {
 
 // Keeps every line as "<kind>|<function>|<message>" for tests to inspect.
 class RecordingLogger final : public Logger {
-public:
+  public:
     void main(std::string_view function, std::string_view message) override {
         add("main", function, message);
     }
@@ -34,7 +34,7 @@ public:
         return false;
     }
 
-private:
+  private:
     void add(const char* kind, std::string_view function, std::string_view message) {
         std::lock_guard lock(mutex_);
         lines_.push_back(std::string(kind) + "|" + std::string(function) + "|" +

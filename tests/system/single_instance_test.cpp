@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // A probe process with its standard output on a pipe.
 class Probe {
-public:
+  public:
     Probe(const std::vector<std::string>& env, const std::string& exe, int holdMs) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -78,7 +78,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     FILE* out_ = nullptr;
     bool waited_ = false;

@@ -11,7 +11,7 @@ namespace {
 
 // Autostart entries in memory, failing on request.
 class MemoryAutostart final : public Autostart {
-public:
+  public:
     Status add(const std::string& name, const std::string& path) override {
         if (failAdd) {
             return Status::fail("read-only", 13);

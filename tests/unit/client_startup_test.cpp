@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FixedSystemInfo final : public SystemInfo {
-public:
+  public:
     long processId() const override { return 4242; }
     std::string hostName() const override { return "desk"; }
     std::optional<std::string> osDescription() const override { return "Test OS Version 6.1.0 "; }
@@ -21,24 +21,24 @@ public:
 };
 
 class FixedClock final : public Clock {
-public:
+  public:
     int64_t wallSeconds() const override { return 1'790'000'000; }
     int64_t bootSeconds() const override { return 100; }
 };
 
 class ZeroServerTime final : public ServerTimeSource {
-public:
+  public:
     int64_t serverNow() const override { return 0; }
 };
 
 class RecordingUi final : public StartupUi {
-public:
+  public:
     void showMessage(const std::string& text) override { messages.push_back(text); }
     std::vector<std::string> messages;
 };
 
 class ClientStartupTest : public ::testing::Test {
-protected:
+  protected:
     ClientStartupTest() {
         folders_.userDataFolder = root_ / "data";
         folders_.documentsFolder = root_ / "Documents";
@@ -49,8 +49,13 @@ protected:
     }
 
     StartupEnvironment environment() {
-        return StartupEnvironment{folders_, system_, clock_, serverTime_, root_ / "app/txclient",
-                                  root_ / "cwd/config.ini.xml", BuiltInServers{}};
+        return StartupEnvironment{folders_,
+                                  system_,
+                                  clock_,
+                                  serverTime_,
+                                  root_ / "app/txclient",
+                                  root_ / "cwd/config.ini.xml",
+                                  BuiltInServers{}};
     }
 
     test::TempFolder root_;

@@ -18,7 +18,7 @@ using test::TempFolder;
 constexpr const char* kEmptyConfig = "<?xml version=\"1.0\"?>\n<CONFIG />\n";
 
 class ConfigStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::string configPath() const { return folder_ / "config.xml"; }
     std::string legacyPath() const { return folder_ / "cwd/config.ini.xml"; }
 
@@ -62,9 +62,9 @@ TEST_F(ConfigStoreTest, NewAttributeGoesLastAndExistingOneChangesInPlace) {
     store_.write(cfg::kProxyHost, "other");
     store_.write(cfg::kProxyUserName, "bob");
     ASSERT_TRUE(store_.save());
-    EXPECT_NE(ReadWholeFile(configPath())
-                  .find("<Proxy Host=\"other\" Port=\"8080\" UserName=\"bob\" />"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadWholeFile(configPath()).find("<Proxy Host=\"other\" Port=\"8080\" UserName=\"bob\" />"),
+        std::string::npos);
 }
 
 TEST_F(ConfigStoreTest, OnlyTheFirstSectionOfANameIsUsed) {

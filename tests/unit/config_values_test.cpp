@@ -12,10 +12,9 @@ TEST(ParseYesNo, ReadsTheYesWordsInAnyCase) {
         bool expected;
     };
     const Case cases[] = {
-        {"1", false, true},     {"TRUE", false, true}, {"Yes", false, true},
-        {"on", false, true},    {"oN", false, true},   {"2", true, false},
-        {"y", true, false},     {"no", true, false},   {"0", true, false},
-        {" yes", true, false},  {"", true, true},      {"", false, false},
+        {"1", false, true},  {"TRUE", false, true}, {"Yes", false, true}, {"on", false, true},
+        {"oN", false, true}, {"2", true, false},    {"y", true, false},   {"no", true, false},
+        {"0", true, false},  {" yes", true, false}, {"", true, true},     {"", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseYesNo(c.text, c.fallback), c.expected) << '"' << c.text << '"';
@@ -29,10 +28,17 @@ TEST(ParseNumber, TakesLeadingDigitsLikeTheCLibrary) {
         int expected;
     };
     const Case cases[] = {
-        {"42", 7, 42},         {"  15", 7, 15},       {"-3", 7, -3},
-        {"+8", 7, 8},          {"12abc", 7, 12},      {"abc", 7, 0},
-        {"yes", 7, 0},         {"", 7, 7},            {"0", 10, 0},
-        {"99999999999", 0, 2147483647},               {"-99999999999", 0, -2147483647 - 1},
+        {"42", 7, 42},
+        {"  15", 7, 15},
+        {"-3", 7, -3},
+        {"+8", 7, 8},
+        {"12abc", 7, 12},
+        {"abc", 7, 0},
+        {"yes", 7, 0},
+        {"", 7, 7},
+        {"0", 10, 0},
+        {"99999999999", 0, 2147483647},
+        {"-99999999999", 0, -2147483647 - 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseNumber(c.text, c.fallback), c.expected) << '"' << c.text << '"';

@@ -32,13 +32,15 @@ TEST(DataFolderPaths, DeriveFromTheDataFolder) {
 }
 
 class MigrationTest : public ::testing::Test {
-protected:
+  protected:
     MigrationTest() {
         folders_.userDataFolder = root_ / "data";
         folders_.documentsFolder = root_ / "Documents";
         folders_.sharedDataFolder = root_ / "shared";
     }
-    std::string legacy(const std::string& name) const { return root_ / ("Documents/tembrix/" + name); }
+    std::string legacy(const std::string& name) const {
+        return root_ / ("Documents/tembrix/" + name);
+    }
     std::string current(const std::string& name) const { return root_ / ("data/tembrix/" + name); }
 
     DataFolderChoice migrate() {

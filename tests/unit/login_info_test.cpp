@@ -14,7 +14,7 @@ using test::MemorySecretStore;
 using test::ReadWholeFile;
 
 class LoginInfoTest : public ::testing::Test {
-protected:
+  protected:
     void open(const std::string& content) {
         folder_.write("config.xml", content);
         config_.open(folder_ / "config.xml", folder_ / "none.xml");

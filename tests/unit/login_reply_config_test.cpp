@@ -11,14 +11,13 @@ namespace tx {
 namespace {
 
 class LoginReplyConfigTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { config_.open(folder_ / "config.xml", folder_ / "none.xml"); }
 
     void apply(const std::map<std::string, std::string>& reply) {
         ApplyLoginReplyToConfig(config_, [&](const std::string& name) {
             const auto found = reply.find(name);
-            return found == reply.end() ? std::nullopt
-                                        : std::optional<std::string>(found->second);
+            return found == reply.end() ? std::nullopt : std::optional<std::string>(found->second);
         });
     }
 
@@ -57,12 +56,18 @@ TEST_F(LoginReplyConfigTest, PresentFieldsAreWrittenAsNumbers) {
            {"idle_operation_time_period", "600"},
            {"idle_operation_action", "logout"}});
     const std::pair<ConfigKey, const char*> expected[] = {
-        {cfg::kTaskRemindAllowChange, "0"}, {cfg::kTaskRemindOn, "1"},
-        {cfg::kTaskRemindInterval, "20"},   {cfg::kScreenshotPromptOn, "0"},
-        {cfg::kScreenshotPromptType, "2"},  {cfg::kScreenshotPromptInterval, "30"},
-        {cfg::kLoggingOn, "1"},             {cfg::kLoggingDaysKept, "5"},
-        {cfg::kWebcamOn, "1"},              {cfg::kWebcamAllowChange, "0"},
-        {cfg::kIdleOperationOn, "1"},       {cfg::kIdleOperationTimePeriod, "600"},
+        {cfg::kTaskRemindAllowChange, "0"},
+        {cfg::kTaskRemindOn, "1"},
+        {cfg::kTaskRemindInterval, "20"},
+        {cfg::kScreenshotPromptOn, "0"},
+        {cfg::kScreenshotPromptType, "2"},
+        {cfg::kScreenshotPromptInterval, "30"},
+        {cfg::kLoggingOn, "1"},
+        {cfg::kLoggingDaysKept, "5"},
+        {cfg::kWebcamOn, "1"},
+        {cfg::kWebcamAllowChange, "0"},
+        {cfg::kIdleOperationOn, "1"},
+        {cfg::kIdleOperationTimePeriod, "600"},
         {cfg::kIdleOperationAction, "logout"},
     };
     for (const auto& [key, value] : expected) {

@@ -7,8 +7,8 @@
 namespace tx {
 namespace {
 
-const char* const kPasswords[] = {"", "a", "secret", "pässwörd", "with blanks & \"quotes\"",
-                                  "0123456789abcdefghijklmnop"};
+const char* const kPasswords[] = {
+    "", "a", "secret", "pässwörd", "with blanks & \"quotes\"", "0123456789abcdefghijklmnop"};
 
 TEST(LegacyPassword, RoundTripsAndUsesOnlyCapitalLetters) {
     for (const char* password : kPasswords) {

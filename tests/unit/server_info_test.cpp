@@ -58,7 +58,7 @@ TEST(WebPageAddresses, UseTheHostAndSchemeOfThePrimaryDispatcher) {
 }
 
 class ReadServerInfoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { config_.open(folder_ / "config.xml", folder_ / "none.xml"); }
 
     test::TempFolder folder_;

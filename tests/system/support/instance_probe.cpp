@@ -16,7 +16,7 @@
 namespace {
 
 class PrintingUi final : public tx::StartupUi {
-public:
+  public:
     void showMessage(const std::string& text) override {
         std::printf("MESSAGE:%s\n", text.c_str());
         std::fflush(stdout);
@@ -24,7 +24,7 @@ public:
 };
 
 class FrozenServerTime final : public tx::ServerTimeSource {
-public:
+  public:
     int64_t serverNow() const override { return 0; }
 };
 
