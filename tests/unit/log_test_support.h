@@ -20,31 +20,11 @@
 
 #include "foundation/server_time_source.h"
 #include "platform/clock.h"
+#include "tests/unit/temp_folder.h"
 
 namespace tx::logtest {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tx-logs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+using TempFolder = test::TempFolder;
 
 // Clocks that stand still until a test moves them; safe to read from any thread.
 class FakeClock final : public Clock {

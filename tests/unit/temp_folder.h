@@ -27,6 +27,7 @@ class TempFolder {
 
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string file(const std::string& name) const { return *this / name; }
 
     // Writes `content` to `name` inside the folder, creating its parent folders; the full path.
     std::string write(const std::string& name, const std::string& content) const {
