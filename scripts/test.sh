@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset ci
 cmake --build --preset ci
-bash scripts/with-session-services.sh ctest --preset ci "$@"
+bash scripts/with-session-services.sh bash scripts/with-test-display.sh ctest --preset ci "$@"

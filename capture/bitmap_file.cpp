@@ -1,0 +1,160 @@
+#include "capture/bitmap_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace tx {
+namespace {
+
+void PutU16(ByteBuffer& b, size_t at, uint16_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void PutU32(ByteBuffer& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    }
+}
+
+uint32_t GetU32(const std::vector<uint8_t>& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) {
+        v = (v << 8) | b[at + static_cast<size_t>(i)];
+    }
+    return v;
+}
+
+uint16_t GetU16(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+struct BitmapLayout {
+    int width = 0;
+    int height = 0;  // always positive
+    bool bottomUp = true;
+    int bitsPerPixel = 0;
+    uint32_t pixelOffset = 0;
+    size_t stride = 0;
+};
+
+Result<BitmapLayout> ReadLayout(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < kBitmapHeadersSize || bytes[0] != 'B' || bytes[1] != 'M') {
+        return Result<BitmapLayout>::fail("Not a bitmap file");
+    }
+    BitmapLayout layout;
+    layout.pixelOffset = GetU32(bytes, 10);
+    layout.width = static_cast<int32_t>(GetU32(bytes, 18));
+    const auto rawHeight = static_cast<int32_t>(GetU32(bytes, 22));
+    layout.bottomUp = rawHeight > 0;
+    layout.height = rawHeight > 0 ? rawHeight : -rawHeight;
+    layout.bitsPerPixel = GetU16(bytes, 28);
+    const uint32_t compression = GetU32(bytes, 30);
+    if (layout.width <= 0 || layout.height <= 0 ||
+        (layout.bitsPerPixel != 32 && layout.bitsPerPixel != 24) ||
+        (compression != 0 && compression != 3)) {
+        return Result<BitmapLayout>::fail("Unsupported bitmap format");
+    }
+    layout.stride =
+        (static_cast<size_t>(layout.width) * static_cast<size_t>(layout.bitsPerPixel) / 8 + 3) &
+        ~size_t{3};
+    if (layout.pixelOffset < kBitmapHeadersSize ||
+        bytes.size() < layout.pixelOffset + layout.stride * static_cast<size_t>(layout.height)) {
+        return Result<BitmapLayout>::fail("Truncated bitmap file");
+    }
+    return layout;
+}
+
+}  // namespace
+
+BitmapFile BitmapFile::Blank(int width, int height) {
+    const uint32_t imageSize =
+        static_cast<uint32_t>(width) * kBytesPerPixel * static_cast<uint32_t>(height);
+    ByteBuffer bytes(kBitmapHeadersSize + imageSize, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutU32(bytes, 2, kBitmapHeadersSize + imageSize);
+    PutU32(bytes, 10, kBitmapHeadersSize);
+    PutU32(bytes, 14, 40);
+    PutU32(bytes, 18, static_cast<uint32_t>(width));
+    PutU32(bytes, 22, static_cast<uint32_t>(height));
+    PutU16(bytes, 26, 1);
+    PutU16(bytes, 28, 32);
+    PutU32(bytes, 30, 0);
+    PutU32(bytes, 34, imageSize);
+    return BitmapFile(width, height, std::move(bytes));
+}
+
+ImageView BitmapFile::view() const {
+    const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(width_) * kBytesPerPixel;
+    const uint8_t* bottom = bytes_.data() + kBitmapHeadersSize;
+    return ImageView{bottom + pitch * (height_ - 1), width_, height_, -pitch};
+}
+
+uint8_t* BitmapFile::row(int y) {
+    const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(width_) * kBytesPerPixel;
+    return bytes_.data() + kBitmapHeadersSize + pitch * (height_ - 1 - y);
+}
+
+Result<Image> BitmapFile::Decode(const std::vector<uint8_t>& bytes) {
+    auto layout = ReadLayout(bytes);
+    if (!layout) {
+        return layout.error();
+    }
+    const BitmapLayout& l = layout.value();
+    Image image(l.width, l.height);
+    const size_t pixelBytes = static_cast<size_t>(l.bitsPerPixel / 8);
+    for (int y = 0; y < l.height; ++y) {
+        const size_t storedRow = static_cast<size_t>(l.bottomUp ? l.height - 1 - y : y);
+        const uint8_t* in = bytes.data() + l.pixelOffset + storedRow * l.stride;
+        uint8_t* out = image.row(y);
+        for (int x = 0; x < l.width; ++x, in += pixelBytes, out += kBytesPerPixel) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 0;
+        }
+    }
+    return image;
+}
+
+Result<Image> BitmapFile::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Result<Image>::fail("Cannot open " + path);
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    return Decode(bytes);
+}
+
+Status SaveVectorToFile(const std::string& path, std::span<const uint8_t> buffer) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return Status::fail("SaveVectorToFile : can't open file " + path, errno);
+    }
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = write(fd, buffer.data() + done, buffer.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int error = errno;
+            close(fd);
+            return Status::fail("SaveVectorToFile : can't write to file " + path, error);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0) {
+        return Status::fail("SaveVectorToFile : can't write to file " + path, errno);
+    }
+    return Status::ok();
+}
+
+}  // namespace tx

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "capture/capture_ui.h"
+#include "capture/current_paths.h"
+#include "capture/user_operation_sink.h"
+#include "capture/webcam.h"
+#include "foundation/config_store.h"
+#include "foundation/logger.h"
+#include "foundation/server_time_source.h"
+#include "platform/clock.h"
+#include "platform/screen_source.h"
+#include "queue/process_runner.h"
+
+namespace tx {
+
+// What the current project asks of its screenshots.
+struct ScreenshotProjectOptions {
+    bool captureNeeded = true;  // false: the no-screen images stand in for the capture
+    bool needBlur = false;
+    int blurIndex = 5;
+};
+
+// How long the blur program may run before the capture counts as not blurred.
+inline constexpr int kBlurTimeoutSeconds = 120;
+
+// What the screenshot methods need from the session.
+struct ScreenshotSetup {
+    ConfigStore& config;
+    Logger& log;
+    ProcessRunner& runner;
+    UserOperationSink& operations;
+    Webcam& webcam;
+    const ServerTimeSource& serverTime;
+    const Clock& clock;
+    CurrentPaths& currentPaths;
+    // A fresh connection to the screen for each capture (one per thread).
+    std::function<std::unique_ptr<ScreenSource>()> screenSource;
+    std::string applicationFolder;  // absolute, with the helpers and the no-screen images
+    std::string imageFolder;
+    int captureTimeoutSeconds = 0;
+};
+
+// Photographs all monitors for one time stamp by the configured method, falling back to the
+// others, and leaves "screen_<t>.jpg" and its thumbnail in the image folder.
+class ScreenshotTaker {
+  public:
+    explicit ScreenshotTaker(ScreenshotSetup setup) : s_(std::move(setup)) {}
+
+    // 0 when a screenshot file of non-zero size exists afterwards, -1 otherwise.
+    int DoTakeScreenshot(int64_t t, const ScreenshotProjectOptions& project);
+
+    // The four methods; -1 when the file a capture program should have written is missing.
+    int TakeScreenshotUsingNirCmd(int64_t t, bool captureNeeded, bool webcam, bool test);
+    int TakeScreenshot2(int64_t t, bool captureNeeded, bool webcam, bool test);
+    int TakeScreenshot3(int64_t t, bool captureNeeded, bool webcam, bool test);
+    int TakeScreenshot(int64_t t, bool captureNeeded, bool webcam, bool test);
+
+    // Runs the blur program on the screenshot; 0 only when it replaced the file in time.
+    int SS_DoBlurImage(const std::string& path, int level);
+
+    // The preferences' "Test Monitor(s)": captures every monitor and shows their sizes.
+    int RunMonitorTest(CaptureUi& ui);
+    // The preferences' "Test Capture": tries methods 1 and 2 and stores the one the user accepts.
+    void RunCaptureTest(CaptureUi& ui, const std::string& supportEmail);
+
+  private:
+    struct Frame {
+        int64_t t = 0;
+        std::string screenshot;
+        std::string thumbnail;
+    };
+
+    Frame beginFrame(int64_t t);
+    bool copyNoScreenImages(const Frame& frame, bool overwrite);
+    void takeWebcamImage(int64_t t);
+    int runCaptureProgram(const CommandLine& command, const std::string& fileName);
+    int runMethod(int method, int64_t t, bool captureNeeded, bool webcam);
+    void replaceWithNoScreenImages();
+    void trace(const char* function, const std::string& message);
+
+    ScreenshotSetup s_;
+};
+
+}  // namespace tx

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace tx {
+
+// Memory for whole-screen images. Large blocks are placed in huge pages where the system offers
+// them, so filling a 64 MB screen costs a few dozen page faults instead of sixteen thousand.
+void* AllocateLargeBuffer(size_t bytes);
+void FreeLargeBuffer(void* block) noexcept;
+
+template <class T>
+struct LargeBufferAllocator {
+    using value_type = T;
+
+    LargeBufferAllocator() = default;
+    template <class U>
+    LargeBufferAllocator(const LargeBufferAllocator<U>&) noexcept {}  // NOLINT: rebinding
+
+    T* allocate(size_t count) {
+        if (count > static_cast<size_t>(-1) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        return static_cast<T*>(AllocateLargeBuffer(count * sizeof(T)));
+    }
+    void deallocate(T* block, size_t) noexcept { FreeLargeBuffer(block); }
+
+    template <class U>
+    bool operator==(const LargeBufferAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+using ByteBuffer = std::vector<uint8_t, LargeBufferAllocator<uint8_t>>;
+
+}  // namespace tx

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <mutex>
+#include <set>
+
+#include "foundation/logger.h"
+#include "queue/process_runner.h"
+
+namespace tx {
+
+// Runs programs with posix_spawn and an argument vector, never through a shell. Each child starts
+// in a session of its own with standard input and output on /dev/null, default signal handling and
+// no descriptor but those three, in the client's current folder. A child that overruns its
+// time-out is stopped with its whole process group: SIGTERM, a short grace, then SIGKILL.
+class PosixProcessRunner final : public ProcessRunner {
+  public:
+    static constexpr std::chrono::milliseconds kDefaultTerminationGrace{2000};
+
+    explicit PosixProcessRunner(
+        Logger& log, std::chrono::milliseconds terminationGrace = kDefaultTerminationGrace);
+    ~PosixProcessRunner() override;
+    PosixProcessRunner(const PosixProcessRunner&) = delete;
+    PosixProcessRunner& operator=(const PosixProcessRunner&) = delete;
+
+    int ExecuteCommand(const CommandLine& command, int timeoutSeconds) override;
+    Result<pid_t> ExecuteCommandNoWait(const CommandLine& command) override;
+    // Ends the process group of a program started by ExecuteCommandNoWait; any other process id
+    // is refused.
+    bool TerminateProcessById(pid_t pid) override;
+
+  private:
+    class Child;
+
+    void SafeTerminateProcess(const Child* child);
+    bool WaitForExit(const Child& child, std::chrono::milliseconds limit, int& error) const;
+    void ReapFinishedLocked();
+
+    Logger& log_;
+    std::chrono::milliseconds terminationGrace_;
+    std::mutex mutex_;
+    std::set<pid_t> detached_;  // started without waiting and not reaped yet
+};
+
+}  // namespace tx

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/logger.h"
+#include "platform/result.h"
+
+namespace tx {
+
+// Wait results of ExecuteCommand, numbered as the logs and the service know them.
+inline constexpr int kProcessEnded = 0;
+inline constexpr int kProcessTimedOut = 258;
+inline constexpr int kProcessWaitAbandoned = 128;
+inline constexpr int kProcessWaitFailed = -1;
+
+// A program by absolute path and its arguments, each passed as it is (no shell, no quoting).
+struct CommandLine {
+    std::string program;
+    std::vector<std::string> arguments;
+
+    // The one-line form for logs: program, a blank, the arguments separated by blanks, each
+    // argument that holds a blank or is empty in double quotes.
+    std::string text() const;
+};
+
+// Starts helper and outside programs as child processes.
+class ProcessRunner {
+  public:
+    virtual ~ProcessRunner() = default;
+
+    // Runs the program and waits at most `timeoutSeconds` (0: without limit). Returns
+    // kProcessEnded when it ended in time, kProcessTimedOut after stopping a program that did
+    // not, kProcessWaitFailed when it could not be started or waited for. The program's own
+    // exit code is never read.
+    virtual int ExecuteCommand(const CommandLine& command, int timeoutSeconds) = 0;
+
+    // Starts the program and returns its process id at once.
+    virtual Result<pid_t> ExecuteCommandNoWait(const CommandLine& command) = 0;
+
+    // Ends a process the runner started; false when it is not running.
+    virtual bool TerminateProcessById(pid_t pid) = 0;
+};
+
+}  // namespace tx

@@ -1,0 +1,300 @@
+// The screenshot methods and their fall-backs, with a screen in memory and scripted programs.
+
+#include "capture/screenshot_taker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "capture/bitmap_file.h"
+#include "capture/capture_marker.h"
+#include "capture/jpeg_file.h"
+#include "tests/support/scripted_runner.h"
+#include "tests/unit/webcam_test_support.h"
+
+namespace tx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadWholeFile;
+
+constexpr int64_t kT = 1800000000;
+constexpr int kTimeout = 9;
+
+int WriteNothing(const CommandLine&) {
+    return 0;
+}
+
+// Two monitors of 64 x 48 side by side, red and blue; `failCapture` makes every grab fail.
+class MemoryScreen final : public ScreenSource {
+  public:
+    explicit MemoryScreen(bool failCapture) : failCapture_(failCapture) {}
+    Status open() override { return Status::ok(); }
+    Result<std::vector<MonitorRect>> monitors() override {
+        return std::vector<MonitorRect>{{0, 0, 64, 48}, {64, 0, 128, 48}};
+    }
+    Status capture(const MonitorRect& area, uint8_t* top, std::ptrdiff_t pitch) override {
+        if (failCapture_) {
+            return Status::fail("grab failed");
+        }
+        for (int y = 0; y < area.height(); ++y) {
+            uint8_t* row = top + pitch * y;
+            for (int x = 0; x < area.width(); ++x) {
+                const bool left = area.left + x < 64;
+                row[x * 4 + 0] = left ? 0 : 255;
+                row[x * 4 + 1] = 0;
+                row[x * 4 + 2] = left ? 255 : 0;
+                row[x * 4 + 3] = 0;
+            }
+        }
+        return Status::ok();
+    }
+
+  private:
+    bool failCapture_;
+};
+
+class ScriptedUi final : public CaptureUi {
+  public:
+    void showInformation(const std::string& title, const std::string& text) override {
+        shown.push_back(title + "|" + text);
+    }
+    void showMessage(const std::string& text) override { shown.push_back(text); }
+    bool askYesNo(const std::string& title, const std::string& text) override {
+        shown.push_back(title + "?" + text);
+        const bool answer = answers.at(asked++);
+        return answer;
+    }
+    void openFile(const std::string& path) override { opened.push_back(path); }
+
+    std::vector<std::string> shown;
+    std::vector<std::string> opened;
+    std::vector<bool> answers;
+    size_t asked = 0;
+};
+
+class ZeroServerTime final : public ServerTimeSource {
+  public:
+    int64_t serverNow() const override { return kT + 5; }
+};
+
+class ScreenshotTakerTest : public ::testing::Test {
+  protected:
+    ScreenshotTakerTest() {
+        env_.folder.write("app/noscreen.jpg", "NOSCREEN");
+        env_.folder.write("app/noscreen_thumb.jpg", "NOSCREEN THUMB");
+    }
+
+    ScreenshotTaker& taker() {
+        if (!taker_) {
+            taker_ = std::make_unique<ScreenshotTaker>(ScreenshotSetup{
+                env_.config, env_.log, runner_, env_.operations, webcam_, serverTime_, env_.clock,
+                paths_, [this] { return std::make_unique<MemoryScreen>(failCapture_); },
+                appFolder(), env_.imageFolder(), kTimeout});
+        }
+        return *taker_;
+    }
+
+    std::string appFolder() const { return env_.folder / "app"; }
+    std::string screenshot(int64_t t = kT) const {
+        return env_.imageFolder() + "/screen_" + std::to_string(t) + ".jpg";
+    }
+    std::string thumbnail(int64_t t = kT) const {
+        return env_.imageFolder() + "/screen_" + std::to_string(t) + "_thumb.jpg";
+    }
+    std::vector<std::string> programsRun() const {
+        std::vector<std::string> names;
+        for (const auto& call : runner_.calls) {
+            names.push_back(fs::path(call.command.program).filename().string());
+        }
+        return names;
+    }
+    bool logged(const std::string& needle) const { return env_.log.contains(needle); }
+
+    // Programs that behave like the real ones.
+    static int Nirshot(const CommandLine& c) {
+        return SaveJpeg(c.arguments.at(1), Image(64, 48).view()) ? 0 : 1;
+    }
+    static int Deskshot(const CommandLine& c) {
+        return SaveVectorToFile(c.arguments.at(0), BitmapFile::Blank(32, 24).bytes()) ? 3 : 1;
+    }
+    static int Imgblur(const CommandLine& c) {
+        return SaveJpeg(c.arguments.at(0), Image(8, 8).view()) ? 0 : 1;
+    }
+
+    test::WebcamHarness env_;
+    test::ScriptedRunner runner_;
+    Webcam webcam_ = env_.make(runner_, env_.folder / "app", "6.1", kTimeout);
+    ZeroServerTime serverTime_;
+    CurrentPaths paths_;
+    bool failCapture_ = false;
+    std::unique_ptr<ScreenshotTaker> taker_;
+};
+
+TEST_F(ScreenshotTakerTest, UnknownMethodsCountAsMethodOne) {
+    for (const char* value : {"", "0", "4", "x"}) {
+        env_.config.write(cfg::kScreenshotCaptureMethod, value);
+        runner_.program = Nirshot;
+        EXPECT_EQ(taker().DoTakeScreenshot(kT, {}), 0);
+        EXPECT_TRUE(logged("trace|DoTakeScreenshot|nMethod=1")) << value;
+        EXPECT_EQ(programsRun().back(), "nirshot");
+    }
+}
+
+TEST_F(ScreenshotTakerTest, MethodOneWritesItsScreenshotAndAThumbnail) {
+    runner_.program = Nirshot;
+    ASSERT_EQ(taker().DoTakeScreenshot(kT, {}), 0);
+    const auto& args = runner_.calls.at(0).command.arguments;
+    EXPECT_EQ(args,
+              (std::vector<std::string>{"savescreenshot", screenshot(), "0", "0", "128", "48"}));
+    EXPECT_EQ(runner_.calls.at(0).timeoutSeconds, kTimeout);
+    auto thumb = LoadJpeg(thumbnail());
+    ASSERT_TRUE(thumb);
+    EXPECT_EQ(thumb->width(), 128);
+    EXPECT_EQ(thumb->height(), 102);
+    EXPECT_EQ(paths_.get().screenshot, screenshot());
+    EXPECT_TRUE(logged("Invoking TakeScreenshotN(), status=0, filesize="));
+}
+
+TEST_F(ScreenshotTakerTest, MissingNirshotFileFallsBackToTheEngineWhichTakesTheWebcamImage) {
+    env_.config.write(cfg::kWebcamOn, "1");
+    runner_.program = [](const CommandLine& c) {
+        return fs::path(c.program).filename() == "nirshot" ? 0 : WriteNothing(c);
+    };
+    ASSERT_EQ(taker().DoTakeScreenshot(kT, {}), 0);
+    EXPECT_EQ(programsRun(), (std::vector<std::string>{"nirshot", "camgrab.v5"}));
+    EXPECT_TRUE(logged("trace|TakeScreenshotN|File not found: " + screenshot()));
+    EXPECT_TRUE(logged("Invoking TakeScreenshotN(), status=-1, filesize=0, thumbsize=0"));
+    EXPECT_TRUE(logged("Invoking TakeScreenshot2(), status=0"));
+    auto shot = LoadJpeg(screenshot());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 128);
+    EXPECT_EQ(shot->height(), 48);
+    EXPECT_GT(shot->row(10)[2], 200) << "left monitor red";
+    EXPECT_GT(shot->row(10)[100 * 4], 200) << "right monitor blue";
+    EXPECT_FALSE(fs::exists(env_.imageFolder() + "/screen_" + std::to_string(kT) + ".bmp"));
+    EXPECT_TRUE(LoadJpeg(thumbnail())) << "the thumbnail comes from the captured image";
+}
+
+TEST_F(ScreenshotTakerTest, TimedOutDeskshotIsRecordedAndMethodTwoRuns) {
+    env_.config.write(cfg::kScreenshotCaptureMethod, "3");
+    runner_.program = [](const CommandLine&) { return kProcessTimedOut; };
+    ASSERT_EQ(taker().DoTakeScreenshot(kT, {}), 0);
+    const auto& deskshot = runner_.calls.at(0).command;
+    EXPECT_EQ(deskshot.arguments, (std::vector<std::string>{
+                                      env_.imageFolder() + "/screen_" + std::to_string(kT) + ".bmp",
+                                      std::string(kCaptureMarker)}));
+    EXPECT_TRUE(logged("Execute (deskshot) failed (status=258)"));
+    EXPECT_TRUE(logged("Execute Command (timeout: 9) returns status 258"));
+    ASSERT_EQ(env_.operations.operations.size(), 1u);
+    EXPECT_EQ(env_.operations.operations[0].first, "capture");
+    EXPECT_TRUE(logged("Invoking TakeScreenshot2(), status=0"));
+}
+
+TEST_F(ScreenshotTakerTest, DeskshotBitmapBecomesTheScreenshotAndIsDeleted) {
+    env_.config.write(cfg::kScreenshotCaptureMethod, "3");
+    runner_.program = Deskshot;
+    ASSERT_EQ(taker().DoTakeScreenshot(kT, {}), 0);
+    EXPECT_TRUE(LoadJpeg(screenshot()));
+    EXPECT_TRUE(LoadJpeg(thumbnail()));
+    EXPECT_FALSE(fs::exists(env_.imageFolder() + "/screen_" + std::to_string(kT) + ".bmp"));
+    EXPECT_TRUE(logged("Converted bmp to jpg file " + screenshot() + " (FileExists=1)"));
+}
+
+TEST_F(ScreenshotTakerTest, EveryMethodFailingEndsInMinusOneWithoutFiles) {
+    env_.config.write(cfg::kScreenshotCaptureMethod, "2");
+    failCapture_ = true;
+    runner_.program = WriteNothing;
+    EXPECT_EQ(taker().DoTakeScreenshot(kT, {}), -1);
+    EXPECT_EQ(programsRun(), std::vector<std::string>{"deskshot"});
+    EXPECT_TRUE(logged("Invoking TakeScreenshot(), status=0, filesize=0, thumbsize=0"));
+    EXPECT_FALSE(fs::exists(screenshot()));
+    EXPECT_FALSE(fs::exists(thumbnail()));
+}
+
+TEST_F(ScreenshotTakerTest, ProjectWithoutScreenshotsGetsTheNoScreenImages) {
+    env_.config.write(cfg::kWebcamOn, "1");
+    ASSERT_EQ(taker().DoTakeScreenshot(kT, {.captureNeeded = false}), 0);
+    EXPECT_EQ(ReadWholeFile(screenshot()), "NOSCREEN");
+    EXPECT_EQ(ReadWholeFile(thumbnail()), "NOSCREEN THUMB");
+    EXPECT_EQ(programsRun(), std::vector<std::string>{"camgrab.v5"}) << "only the webcam runs";
+    EXPECT_TRUE(logged("Not necessary to capture the screen image for the project"));
+}
+
+TEST_F(ScreenshotTakerTest, NoScreenCopyNeverOverwritesAnExistingScreenshot) {
+    env_.folder.write("images/screen_" + std::to_string(kT) + ".jpg", "EARLIER");
+    ASSERT_EQ(taker().DoTakeScreenshot(kT, {.captureNeeded = false}), 0);
+    EXPECT_EQ(ReadWholeFile(screenshot()), "EARLIER");
+    EXPECT_EQ(ReadWholeFile(thumbnail()), "NOSCREEN THUMB");
+}
+
+TEST_F(ScreenshotTakerTest, BlurReplacesTheScreenshot) {
+    runner_.program = [](const CommandLine& c) {
+        return fs::path(c.program).filename() == "imgblur" ? Imgblur(c) : Nirshot(c);
+    };
+    ASSERT_EQ(taker().DoTakeScreenshot(kT, {.needBlur = true, .blurIndex = 7}), 0);
+    const auto& blur = runner_.calls.back();
+    EXPECT_EQ(blur.command.arguments, (std::vector<std::string>{screenshot(), "7"}));
+    EXPECT_EQ(blur.timeoutSeconds, kBlurTimeoutSeconds);
+    EXPECT_EQ(LoadJpeg(screenshot())->width(), 8);
+    EXPECT_TRUE(logged("Command returns status 0"));
+}
+
+TEST_F(ScreenshotTakerTest, FailedOrTimedOutBlurSendsTheNoScreenImagesInstead) {
+    const std::function<int(const CommandLine&)> blurs[] = {
+        [](const CommandLine&) { return kProcessTimedOut; },
+        [](const CommandLine&) { return 0; },  // ended without replacing the file
+        [](const CommandLine&) { return kProcessWaitFailed; },
+    };
+    for (const auto& blur : blurs) {
+        runner_.program = [&](const CommandLine& c) {
+            return fs::path(c.program).filename() == "imgblur" ? blur(c) : Nirshot(c);
+        };
+        fs::remove(screenshot());
+        fs::remove(thumbnail());
+        ASSERT_EQ(taker().DoTakeScreenshot(kT, {.needBlur = true}), 0);
+        EXPECT_EQ(ReadWholeFile(screenshot()), "NOSCREEN");
+        EXPECT_EQ(ReadWholeFile(thumbnail()), "NOSCREEN THUMB");
+    }
+}
+
+TEST_F(ScreenshotTakerTest, MonitorTestListsEveryMonitor) {
+    ScriptedUi ui;
+    EXPECT_EQ(taker().RunMonitorTest(ui), 2);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0],
+              "Monitor Information|Number of monitors detected: 2\n\nMonitor #1 -- 64 x 48"
+              "\nMonitor #2 -- 64 x 48");
+    EXPECT_TRUE(logged("Detected number of monitors = 2"));
+}
+
+TEST_F(ScreenshotTakerTest, CaptureTestStoresTheAcceptedMethod) {
+    struct Case {
+        std::vector<bool> answers;
+        const char* stored;
+    };
+    const Case cases[] = {{{true}, "1"}, {{false, true}, "2"}, {{false, false}, "3"}};
+    for (const Case& c : cases) {
+        env_.config.write(cfg::kScreenshotCaptureMethod, "3");
+        runner_.program = Nirshot;
+        ScriptedUi ui;
+        ui.answers = c.answers;
+        taker().RunCaptureTest(ui, "help@example.com");
+        EXPECT_EQ(env_.config.read(cfg::kScreenshotCaptureMethod), c.stored);
+        EXPECT_EQ(ui.opened.size(), c.answers.size());
+        EXPECT_EQ(ui.opened.front(), screenshot(test::WebcamHarness::kWebcamTestTime))
+            << "the first try is named after the computer's own clock";
+        if (c.answers.size() == 2) {
+            EXPECT_EQ(ui.opened.back(), screenshot(kT + 5)) << "method 2 uses the server time";
+        }
+        if (!c.answers.back()) {
+            EXPECT_EQ(ui.shown.back(),
+                      "It looks that the screen cannot be captured correctly.\nPlease contact "
+                      "Tembrix Support (help@example.com).");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tx

@@ -1,0 +1,144 @@
+// The screenshot program against a real X server: nirshot savescreenshot <path> <x> <y> <w> <h>.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "capture/jpeg_file.h"
+#include "tests/support/run_program.h"
+#include "tests/unit/image_test_support.h"
+#include "tests/unit/temp_folder.h"
+
+// Xlib defines macros (Status, None, Bool) that clash with the names above: it comes last.
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
+
+namespace tx {
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+// A borderless window of one colour that the window manager leaves where it is put.
+class ColourWindow {
+  public:
+    ColourWindow(Display* display, int x, int y, int width, int height, XColor colour)
+        : display_(display) {
+        XAllocColor(display, DefaultColormap(display, DefaultScreen(display)), &colour);
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = colour.pixel;
+        window_ =
+            XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+        XSelectInput(display, window_, ExposureMask);
+        XMapRaised(display, window_);
+        waitUntilShown();
+    }
+    ~ColourWindow() {
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
+    }
+    ColourWindow(const ColourWindow&) = delete;
+    ColourWindow& operator=(const ColourWindow&) = delete;
+
+  private:
+    void waitUntilShown() {
+        XEvent event;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            XSync(display_, False);
+            if (XCheckWindowEvent(display_, window_, ExposureMask, &event)) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    Display* display_;
+    Window window_;
+};
+
+class NirshotTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        display_.reset(XOpenDisplay(nullptr));
+        ASSERT_TRUE(display_) << "no X display";
+    }
+
+    int nirshot(const std::string& path, int x, int y, int width, int height) const {
+        return test::RunProgram(std::string(TX_APP_FOLDER) + "nirshot",
+                                {"savescreenshot", path, std::to_string(x), std::to_string(y),
+                                 std::to_string(width), std::to_string(height)});
+    }
+
+    static XColor Colour(int red, int green, int blue) {
+        XColor colour{};
+        colour.red = static_cast<unsigned short>(red * 257);
+        colour.green = static_cast<unsigned short>(green * 257);
+        colour.blue = static_cast<unsigned short>(blue * 257);
+        colour.flags = DoRed | DoGreen | DoBlue;
+        return colour;
+    }
+
+    std::unique_ptr<Display, DisplayCloser> display_;
+    test::TempFolder folder_;
+};
+
+TEST_F(NirshotTest, SavesTheRegionAsJpeg) {
+    const ColourWindow window(display_.get(), 300, 200, 320, 240, Colour(200, 60, 30));
+    const std::string path = folder_ / "screen_600.jpg";
+    ASSERT_EQ(nirshot(path, 300, 200, 320, 240), 0);
+    const Result<Image> image = LoadJpeg(path);
+    ASSERT_TRUE(image) << image.message();
+    ASSERT_EQ(image->width(), 320);
+    ASSERT_EQ(image->height(), 240);
+    EXPECT_LE(test::LargestDifference(*image, test::Uniform(320, 240, {30, 60, 200})), 8);
+}
+
+TEST_F(NirshotTest, WholeVirtualScreenAndRegionsCutToIt) {
+    const std::string whole = folder_ / "whole.jpg";
+    ASSERT_EQ(nirshot(whole, 0, 0, 3840, 1080), 0);
+    const Result<Image> screen = LoadJpeg(whole);
+    ASSERT_TRUE(screen) << screen.message();
+    EXPECT_EQ(screen->width(), 3840);
+    EXPECT_EQ(screen->height(), 1080);
+
+    const std::string corner = folder_ / "corner.jpg";
+    ASSERT_EQ(nirshot(corner, 3740, 1030, 400, 400), 0);
+    const Result<Image> cut = LoadJpeg(corner);
+    ASSERT_TRUE(cut) << cut.message();
+    EXPECT_EQ(cut->width(), 100);
+    EXPECT_EQ(cut->height(), 50);
+}
+
+TEST_F(NirshotTest, FailuresWriteNoFile) {
+    const std::string path = folder_ / "screen_700.jpg";
+    EXPECT_EQ(nirshot(path, 5000, 0, 100, 100), 1);  // beside the screen
+    EXPECT_EQ(nirshot(path, 0, 0, 0, 100), 1);
+    EXPECT_EQ(test::RunProgram(std::string(TX_APP_FOLDER) + "nirshot",
+                               {"savescreenshot", path, "0", "0", "10"}),
+              1);
+    EXPECT_EQ(test::RunProgram(std::string(TX_APP_FOLDER) + "nirshot",
+                               {"savescreen", path, "0", "0", "10", "10"}),
+              1);
+    EXPECT_EQ(nirshot(folder_ / "missing/screen.jpg", 0, 0, 10, 10), 1);
+
+    const std::string display = std::getenv("DISPLAY");
+    setenv("DISPLAY", ":9876", 1);
+    const int withoutServer = nirshot(path, 0, 0, 10, 10);
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(withoutServer, 1);
+
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
+}
+
+}  // namespace
+}  // namespace tx
