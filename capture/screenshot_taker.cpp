@@ -107,36 +107,20 @@ int ScreenshotTaker::runCaptureProgram(const CommandLine& command, const std::st
     return result;
 }
 
-int ScreenshotTaker::TakeScreenshotUsingNirCmd(int64_t t, bool captureNeeded, bool webcam, bool) {
-    constexpr const char* kName = "TakeScreenshotN";
+// The frame the three configurable methods share: the file names, the no-screen images when the
+// project wants no screenshot, the method's own capture, and the webcam image.
+int ScreenshotTaker::inFrame(const char* name, int64_t t, bool captureNeeded, bool webcam,
+                             const std::function<int(const Frame&)>& capture) {
     const Frame frame = beginFrame(t);
     if (!captureNeeded) {
         copyNoScreenImages(frame, false);
-        trace(kName, "Not necessary to capture the screen image for the project");
+        trace(name, "Not necessary to capture the screen image for the project");
     } else {
-        trace(kName, "Before capturing the screen");
-        MonitorRect area;
-        if (auto source = s_.screenSource(); source && source->open()) {
-            if (auto monitors = source->monitors()) {
-                area = VirtualScreenOf(monitors.value());
-            }
-        }
-        const CommandLine command{JoinPath(s_.applicationFolder, "nirshot"),
-                                  {"savescreenshot", frame.screenshot, std::to_string(area.left),
-                                   std::to_string(area.top), std::to_string(area.width()),
-                                   std::to_string(area.height())}};
-        const int result = runCaptureProgram(command, "nirshot");
-        trace(kName, "call nirshot (timeout: " + std::to_string(s_.captureTimeoutSeconds) +
-                         ") param: " + command.text() + ", result: " + std::to_string(result));
-        if (!FileExists(frame.screenshot)) {
-            trace(kName, "File not found: " + frame.screenshot);
+        trace(name, "Before capturing the screen");
+        if (capture(frame) != 0) {
             return -1;
         }
-        trace(kName, "File found: " + frame.screenshot);
-        if (auto image = LoadJpeg(frame.screenshot)) {
-            (void)SaveHalftoneThumbnail(image->view(), frame.thumbnail);
-        }
-        trace(kName, "Take screenshot, file saved to " + frame.screenshot);
+        trace(name, "Take screenshot, file saved to " + frame.screenshot);
     }
     if (webcam) {
         takeWebcamImage(t);
@@ -144,94 +128,114 @@ int ScreenshotTaker::TakeScreenshotUsingNirCmd(int64_t t, bool captureNeeded, bo
     return 0;
 }
 
+int ScreenshotTaker::TakeScreenshotUsingNirCmd(int64_t t, bool captureNeeded, bool webcam, bool) {
+    return inFrame("TakeScreenshotN", t, captureNeeded, webcam,
+                   [this](const Frame& frame) { return captureWithNirshot(frame); });
+}
+
 int ScreenshotTaker::TakeScreenshot2(int64_t t, bool captureNeeded, bool webcam, bool test) {
-    constexpr const char* kName = "TakeScreenshot2";
     if (test) {
-        t = s_.serverTime.serverNow();
-        captureNeeded = true;
-        webcam = false;
+        return inFrame("TakeScreenshot2", s_.serverTime.serverNow(), true, false,
+                       [this](const Frame& frame) { return captureInProcess(frame); });
     }
-    const Frame frame = beginFrame(t);
-    if (!captureNeeded) {
-        copyNoScreenImages(frame, false);
-        trace(kName, "Not necessary to capture the screen image for the project");
-    } else {
-        trace(kName, "Before capturing the screen");
-        auto source = s_.screenSource();
-        Result<BitmapFile> bitmap =
-            source ? CaptureVirtualScreen(*source)
-                   : Result<BitmapFile>::fail("CDisplayHandlesPool: GetDC failed");
-        if (!bitmap) {
-            trace(kName, bitmap.message());
-            return -1;
-        }
-        if (Status thumb = SaveAreaAverageThumbnail(bitmap->view(), frame.thumbnail); !thumb) {
-            trace(kName, "No thumbnail: " + thumb.message());
-        }
-        trace(kName, "After capturing the screen");
-        const std::string bitmapPath = ScreenshotPath(s_.imageFolder, t, ".bmp");
-        if (Status saved = SaveVectorToFile(bitmapPath, bitmap->bytes()); !saved) {
-            trace(kName, saved.message());
-        } else {
-            trace(kName, "Saved the vector to file " + bitmapPath);
-        }
-        // The JPEG is made from the image in memory, which holds the same pixels as the file.
-        if (Status jpeg = SaveJpeg(frame.screenshot, bitmap->view()); !jpeg) {
-            trace(kName, jpeg.message());
-        }
-        trace(kName, "Converted bmp to jpg file " + frame.screenshot + " (FileExists=" +
-                         std::to_string(FileExists(frame.screenshot) ? 1 : 0) + ")");
-        RemoveFile(bitmapPath);
-        trace(kName, "Take screenshot, file saved to " + frame.screenshot);
+    return inFrame("TakeScreenshot2", t, captureNeeded, webcam,
+                   [this](const Frame& frame) { return captureInProcess(frame); });
+}
+
+int ScreenshotTaker::TakeScreenshot3(int64_t t, bool captureNeeded, bool webcam, bool test) {
+    if (test) {
+        return inFrame("TakeScreenshot3", s_.serverTime.serverNow(), true, false,
+                       [this](const Frame& frame) { return captureWithDeskshot(frame); });
     }
-    if (webcam && !test) {
-        takeWebcamImage(t);
+    return inFrame("TakeScreenshot3", t, captureNeeded, webcam,
+                   [this](const Frame& frame) { return captureWithDeskshot(frame); });
+}
+
+int ScreenshotTaker::captureWithNirshot(const Frame& frame) {
+    constexpr const char* kName = "TakeScreenshotN";
+    MonitorRect area;
+    if (auto source = s_.screenSource(); source && source->open()) {
+        if (auto monitors = source->monitors()) {
+            area = VirtualScreenOf(monitors.value());
+        }
+    }
+    const CommandLine command{
+        JoinPath(s_.applicationFolder, "nirshot"),
+        {"savescreenshot", frame.screenshot, std::to_string(area.left), std::to_string(area.top),
+         std::to_string(area.width()), std::to_string(area.height())}};
+    const int result = runCaptureProgram(command, "nirshot");
+    trace(kName, "call nirshot (timeout: " + std::to_string(s_.captureTimeoutSeconds) +
+                     ") param: " + command.text() + ", result: " + std::to_string(result));
+    if (!FileExists(frame.screenshot)) {
+        trace(kName, "File not found: " + frame.screenshot);
+        return -1;
+    }
+    trace(kName, "File found: " + frame.screenshot);
+    if (auto image = LoadJpeg(frame.screenshot)) {
+        (void)SaveHalftoneThumbnail(image->view(), frame.thumbnail);
     }
     return 0;
 }
 
-int ScreenshotTaker::TakeScreenshot3(int64_t t, bool captureNeeded, bool webcam, bool test) {
-    constexpr const char* kName = "TakeScreenshot3";
-    if (test) {
-        t = s_.serverTime.serverNow();
-        captureNeeded = true;
-        webcam = false;
+int ScreenshotTaker::captureInProcess(const Frame& frame) {
+    constexpr const char* kName = "TakeScreenshot2";
+    auto source = s_.screenSource();
+    Result<BitmapFile> bitmap = source
+                                    ? CaptureVirtualScreen(*source)
+                                    : Result<BitmapFile>::fail("CDisplayHandlesPool: GetDC failed");
+    if (!bitmap) {
+        trace(kName, bitmap.message());
+        return -1;
     }
-    const Frame frame = beginFrame(t);
-    if (!captureNeeded) {
-        copyNoScreenImages(frame, false);
-        trace(kName, "Not necessary to capture the screen image for the project");
+    if (Status thumb = SaveAreaAverageThumbnail(bitmap->view(), frame.thumbnail); !thumb) {
+        trace(kName, "No thumbnail: " + thumb.message());
+    }
+    trace(kName, "After capturing the screen");
+    const std::string bitmapPath = ScreenshotPath(s_.imageFolder, frame.t, ".bmp");
+    if (Status saved = SaveVectorToFile(bitmapPath, bitmap->bytes()); !saved) {
+        trace(kName, saved.message());
     } else {
-        trace(kName, "Before capturing the screen");
-        const std::string bitmapPath = ScreenshotPath(s_.imageFolder, t, ".bmp");
-        RemoveFile(bitmapPath);  // an old file must never pass for this capture
-        const CommandLine command{JoinPath(s_.applicationFolder, "deskshot"),
-                                  {bitmapPath, std::string(kCaptureMarker)}};
-        const int result = runCaptureProgram(command, "deskshot");
-        trace(kName, "Execute Command (timeout: " + std::to_string(s_.captureTimeoutSeconds) +
-                         ") returns status " + std::to_string(result));
-        if (!FileExists(bitmapPath)) {
-            trace(kName, "File not found: " + bitmapPath);
-            return -1;
-        }
-        trace(kName, "File found: " + bitmapPath);
-        if (auto image = BitmapFile::Load(bitmapPath)) {
-            if (Status jpeg = SaveJpeg(frame.screenshot, image->view()); !jpeg) {
-                trace(kName, jpeg.message());
-            }
-            (void)SaveHalftoneThumbnail(image->view(), frame.thumbnail);
-        } else {
-            trace(kName, image.message());
-        }
-        trace(kName, "Converted bmp to jpg file " + frame.screenshot + " (FileExists=" +
-                         std::to_string(FileExists(frame.screenshot) ? 1 : 0) + ")");
-        RemoveFile(bitmapPath);
-        trace(kName, "Take screenshot, file saved to " + frame.screenshot);
+        trace(kName, "Saved the vector to file " + bitmapPath);
     }
-    if (webcam && !test) {
-        takeWebcamImage(t);
-    }
+    // The JPEG is made from the image in memory, which holds the same pixels as the file.
+    convertToJpeg(kName, bitmap->view(), frame, bitmapPath);
     return 0;
+}
+
+int ScreenshotTaker::captureWithDeskshot(const Frame& frame) {
+    constexpr const char* kName = "TakeScreenshot3";
+    const std::string bitmapPath = ScreenshotPath(s_.imageFolder, frame.t, ".bmp");
+    RemoveFile(bitmapPath);  // an old file must never pass for this capture
+    const CommandLine command{JoinPath(s_.applicationFolder, "deskshot"),
+                              {bitmapPath, std::string(kCaptureMarker)}};
+    const int result = runCaptureProgram(command, "deskshot");
+    trace(kName, "Execute Command (timeout: " + std::to_string(s_.captureTimeoutSeconds) +
+                     ") returns status " + std::to_string(result));
+    if (!FileExists(bitmapPath)) {
+        trace(kName, "File not found: " + bitmapPath);
+        return -1;
+    }
+    trace(kName, "File found: " + bitmapPath);
+    auto image = BitmapFile::Load(bitmapPath);
+    if (!image) {
+        trace(kName, image.message());
+        RemoveFile(bitmapPath);
+        return 0;
+    }
+    (void)SaveHalftoneThumbnail(image->view(), frame.thumbnail);
+    convertToJpeg(kName, image->view(), frame, bitmapPath);
+    return 0;
+}
+
+// Writes the screenshot JPEG from the captured pixels and removes the bitmap file.
+void ScreenshotTaker::convertToJpeg(const char* name, const ImageView& pixels, const Frame& frame,
+                                    const std::string& bitmapPath) {
+    if (Status jpeg = SaveJpeg(frame.screenshot, pixels); !jpeg) {
+        trace(name, jpeg.message());
+    }
+    trace(name, "Converted bmp to jpg file " + frame.screenshot +
+                    " (FileExists=" + std::to_string(FileExists(frame.screenshot) ? 1 : 0) + ")");
+    RemoveFile(bitmapPath);
 }
 
 int ScreenshotTaker::TakeScreenshot(int64_t t, bool, bool, bool) {
@@ -251,7 +255,11 @@ int ScreenshotTaker::TakeScreenshot(int64_t t, bool, bool, bool) {
             trace(kName, "Created bitmap of the screenshot");
             trace(kName, "Saved bitmap of the screenshot");
             (void)SaveAreaAverageThumbnail(image.view(), frame.thumbnail);
-            (void)SaveJpeg(frame.screenshot, image.view());
+            if (Status saved = SaveJpeg(frame.screenshot, image.view()); saved) {
+                trace(kName, "Take screenshot, file saved to " + frame.screenshot);
+            } else {
+                trace(kName, saved.message());
+            }
         } else {
             trace(kName, grabbed.message());
         }

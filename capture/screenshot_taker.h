@@ -7,6 +7,7 @@
 
 #include "capture/capture_ui.h"
 #include "capture/current_paths.h"
+#include "capture/image.h"
 #include "capture/user_operation_sink.h"
 #include "capture/webcam.h"
 #include "foundation/config_store.h"
@@ -76,6 +77,13 @@ class ScreenshotTaker {
     };
 
     Frame beginFrame(int64_t t);
+    int inFrame(const char* name, int64_t t, bool captureNeeded, bool webcam,
+                const std::function<int(const Frame&)>& capture);
+    int captureWithNirshot(const Frame& frame);
+    int captureInProcess(const Frame& frame);
+    int captureWithDeskshot(const Frame& frame);
+    void convertToJpeg(const char* name, const ImageView& pixels, const Frame& frame,
+                       const std::string& bitmapPath);
     bool copyNoScreenImages(const Frame& frame, bool overwrite);
     void takeWebcamImage(int64_t t);
     int runCaptureProgram(const CommandLine& command, const std::string& fileName);
