@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -73,9 +74,17 @@ Result<BitmapLayout> ReadLayout(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 BitmapFile BitmapFile::Blank(int width, int height) {
+    BitmapFile bitmap = Unfilled(width, height);
+    std::fill(bitmap.bytes_.begin() + kBitmapHeadersSize, bitmap.bytes_.end(), uint8_t{0});
+    return bitmap;
+}
+
+BitmapFile BitmapFile::Unfilled(int width, int height) {
     const uint32_t imageSize =
         static_cast<uint32_t>(width) * kBytesPerPixel * static_cast<uint32_t>(height);
-    ByteBuffer bytes(kBitmapHeadersSize + imageSize, 0);
+    ByteBuffer bytes;
+    bytes.resize(kBitmapHeadersSize + imageSize);
+    std::fill(bytes.begin(), bytes.begin() + kBitmapHeadersSize, uint8_t{0});
     bytes[0] = 'B';
     bytes[1] = 'M';
     PutU32(bytes, 2, kBitmapHeadersSize + imageSize);

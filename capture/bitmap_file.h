@@ -19,6 +19,8 @@ class BitmapFile {
   public:
     // A zero-filled (black) bitmap of the given size with both headers written.
     static BitmapFile Blank(int width, int height);
+    // The same with the pixel data left unset, for a caller that writes every pixel.
+    static BitmapFile Unfilled(int width, int height);
 
     // Parses a bitmap file image: 32-bit uncompressed (or bit-field) and 24-bit images, either row
     // order. Other kinds are refused with a message.

@@ -54,15 +54,22 @@ std::vector<AxisShare> AreaShares(int sourceLength, int targetLength) {
     return shares;
 }
 
-// Adds each source pixel of `row`, times its horizontal weight, into its target columns.
-void SumRow(const uint8_t* row, const std::vector<AxisShare>& columns,
-            std::vector<uint32_t>& sums) {
-    std::fill(sums.begin(), sums.end(), 0u);
+// Adds every byte of a source row, times the row's vertical weight, into the column sums (all
+// four bytes of a pixel, so the loop runs straight over memory; the unused one is never read).
+void AddWeightedRow(const uint8_t* row, size_t bytes, uint32_t weight, uint32_t* columnSums) {
+    for (size_t k = 0; k < bytes; ++k) {
+        columnSums[k] += row[k] * weight;
+    }
+}
+
+// Spreads the column sums of one target row over its target pixels with the horizontal weights.
+void SpreadColumns(const uint32_t* columnSums, const std::vector<AxisShare>& columns,
+                   uint32_t* pixelSums) {
     for (const AxisShare& share : columns) {
-        const uint8_t* pixel = row + static_cast<std::ptrdiff_t>(share.source) * kBytesPerPixel;
-        uint32_t* sum = sums.data() + static_cast<std::ptrdiff_t>(share.target) * kChannels;
+        const uint32_t* column = columnSums + static_cast<std::ptrdiff_t>(share.source) * 4;
+        uint32_t* sum = pixelSums + static_cast<std::ptrdiff_t>(share.target) * kChannels;
         for (int c = 0; c < kChannels; ++c) {
-            sum[c] += pixel[c] * share.weight;
+            sum[c] += column[c] * share.weight;
         }
     }
 }
@@ -200,19 +207,22 @@ std::optional<Image> AreaAverageScale(const ImageView& source, int width, int he
     }
     const std::vector<AxisShare> columns = AreaShares(source.width, width);
     const std::vector<AxisShare> rows = AreaShares(source.height, height);
-    const size_t rowValues = static_cast<size_t>(width) * kChannels;
-    std::vector<uint32_t> rowSums(rowValues);
-    std::vector<uint32_t> pixelSums(rowValues);
+    // Each channel sum is a sum of value x vertical weight x horizontal weight, at most
+    // 255 x 4096 x 4096, so the vertical pass can run first over whole rows without changing any
+    // result: each target row costs one pass over its source rows and one over its columns.
+    const size_t sourceBytes = static_cast<size_t>(source.width) * kBytesPerPixel;
+    std::vector<uint32_t> columnSums(sourceBytes);
+    std::vector<uint32_t> pixelSums(static_cast<size_t>(width) * kChannels);
     Image result(width, height);
     auto share = rows.begin();
     for (int y = 0; y < height; ++y) {
-        std::fill(pixelSums.begin(), pixelSums.end(), 0u);
+        std::fill(columnSums.begin(), columnSums.end(), 0u);
         for (; share != rows.end() && share->target == y; ++share) {
-            SumRow(source.row(share->source), columns, rowSums);
-            for (size_t k = 0; k < rowValues; ++k) {
-                pixelSums[k] += rowSums[k] * share->weight;
-            }
+            AddWeightedRow(source.row(share->source), sourceBytes, share->weight,
+                           columnSums.data());
         }
+        std::fill(pixelSums.begin(), pixelSums.end(), 0u);
+        SpreadColumns(columnSums.data(), columns, pixelSums.data());
         uint8_t* out = result.row(y);
         for (int x = 0; x < width; ++x, out += kBytesPerPixel) {
             const uint32_t* sum = pixelSums.data() + static_cast<std::ptrdiff_t>(x) * kChannels;

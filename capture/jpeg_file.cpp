@@ -6,10 +6,12 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "capture/bitmap_file.h"
 #include "platform/atomic_file.h"
+#include "platform/large_buffer.h"
 
 namespace tx {
 namespace {
@@ -19,12 +21,14 @@ struct TjHandleDestroyer {
 };
 using TjHandle = std::unique_ptr<void, TjHandleDestroyer>;
 
-struct TjBufferFree {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
+// The output buffer is sized for the worst case but only its start is written: large-buffer memory
+// keeps the pages that are touched few.
+struct LargeBufferFree {
+    void operator()(unsigned char* buffer) const { FreeLargeBuffer(buffer); }
 };
-using TjBuffer = std::unique_ptr<unsigned char, TjBufferFree>;
+using TjBuffer = std::unique_ptr<unsigned char, LargeBufferFree>;
 
-// A compressed image in a buffer that TurboJPEG allocated.
+// A compressed image.
 struct EncodedJpeg {
     TjBuffer buffer;
     unsigned long size = 0;
@@ -72,8 +76,10 @@ Result<EncodedJpeg> Compress(const ImageView& image, int quality) {
         capacity > static_cast<unsigned long>(std::numeric_limits<int>::max())) {
         return Result<EncodedJpeg>::fail(TjMessage("Cannot size the JPEG buffer", nullptr));
     }
-    EncodedJpeg out{TjBuffer(tjAlloc(static_cast<int>(capacity))), capacity};
-    if (!out.buffer) {
+    EncodedJpeg out{nullptr, capacity};
+    try {
+        out.buffer.reset(static_cast<unsigned char*>(AllocateLargeBuffer(capacity)));
+    } catch (const std::bad_alloc&) {
         return Result<EncodedJpeg>::fail("Out of memory for the JPEG buffer");
     }
     unsigned char* target = out.buffer.get();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace tx {
@@ -27,6 +28,17 @@ struct LargeBufferAllocator {
         return static_cast<T*>(AllocateLargeBuffer(count * sizeof(T)));
     }
     void deallocate(T* block, size_t) noexcept { FreeLargeBuffer(block); }
+
+    // Elements made without a value are left uninitialised: a screen buffer about to be filled
+    // is not written twice.
+    template <class U>
+    void construct(U* element) noexcept {
+        ::new (static_cast<void*>(element)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* element, Args&&... args) {
+        ::new (static_cast<void*>(element)) U(std::forward<Args>(args)...);
+    }
 
     template <class U>
     bool operator==(const LargeBufferAllocator<U>&) const noexcept {
