@@ -8,7 +8,7 @@
 #include "capture/capture_ui.h"
 #include "capture/current_paths.h"
 #include "capture/image.h"
-#include "capture/user_operation_sink.h"
+#include "foundation/user_operation_sink.h"
 #include "capture/webcam.h"
 #include "foundation/config_store.h"
 #include "foundation/logger.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "capture/user_operation_sink.h"
+#include "foundation/user_operation_sink.h"
 #include "capture/webcam.h"
 #include "foundation/config_store.h"
 #include "platform/text_codec.h"

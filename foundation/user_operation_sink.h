@@ -4,7 +4,7 @@
 
 namespace tx {
 
-// Where capture code records what the session's user operation history must report, such as a
+// Where code below the session records what the user operation history must report, such as a
 // capture program that failed ("capture").
 class UserOperationSink {
   public:
