@@ -2,8 +2,9 @@
 //
 //   capture_bench paint            fills the root window's background with a photo-like picture
 //   capture_bench shot <out.jpg>   one capture as the client makes it: engine, JPEG and thumbnail
-//   capture_bench loop <n>         the same n times in one process; prints milliseconds per shot
+//   capture_bench loop <n>         capture + JPEG n times in one process; milliseconds per shot
 //   capture_bench floor <n>        XShmGetImage of the root window + tjCompress2 alone, n times
+//   capture_bench parts <n>        milliseconds of each step of a capture
 
 #include <turbojpeg.h>
 
@@ -16,6 +17,7 @@
 #include "capture/capture_engine.h"
 #include "capture/image_scaling.h"
 #include "capture/jpeg_file.h"
+#include "capture/screenshot_files.h"
 #include "capture/thumbnail.h"
 #include "platform/x11/x11_screen_source.h"
 #include "platform/x11/xlib.h"
@@ -75,15 +77,10 @@ int Paint() {
     return 0;
 }
 
-// One capture as the client's in-process method makes it, kept in memory.
+// The engine's capture of the whole screen and its JPEG, kept in memory: what the floor measures.
 bool ShotInMemory(tx::ScreenSource& source) {
     auto bitmap = tx::CaptureVirtualScreen(source);
-    if (!bitmap) {
-        return false;
-    }
-    auto jpeg = tx::EncodeJpeg(bitmap->view());
-    auto thumb = tx::AreaAverageScale(bitmap->view(), tx::kThumbnailWidth, tx::kThumbnailHeight);
-    return jpeg.isOk() && (!thumb || tx::EncodeJpeg(thumb->view()).isOk());
+    return bitmap && tx::EncodeJpeg(bitmap->view()).isOk();
 }
 
 int Shot(const std::string& out) {
@@ -92,11 +89,9 @@ int Shot(const std::string& out) {
     if (!bitmap) {
         return Fail(bitmap.message());
     }
-    if (tx::Status saved = tx::SaveJpeg(out, bitmap->view()); !saved) {
-        return Fail(saved.message());
-    }
-    (void)tx::SaveAreaAverageThumbnail(bitmap->view(), out + ".thumb.jpg");
-    return 0;
+    const tx::ScreenshotFilesResult files =
+        tx::SaveScreenshotFiles(bitmap->view(), out, out + ".thumb.jpg");
+    return files.screenshot ? 0 : Fail(files.screenshot.message());
 }
 
 // Milliseconds of each step of one capture, for finding where the time goes.
@@ -113,7 +108,8 @@ int Parts(int count) {
         grab += std::chrono::duration<double, std::milli>(tp - t0).count();
         auto jpeg = tx::EncodeJpeg(bitmap->view());
         const auto t2 = Clock::now();
-        auto small = tx::AreaAverageScale(bitmap->view(), tx::kThumbnailWidth, tx::kThumbnailHeight);
+        auto small =
+            tx::AreaAverageScale(bitmap->view(), tx::kThumbnailWidth, tx::kThumbnailHeight);
         const auto t3 = Clock::now();
         capture += std::chrono::duration<double, std::milli>(t1 - t0).count();
         encode += std::chrono::duration<double, std::milli>(t2 - t1).count();

@@ -109,7 +109,7 @@ def main():
                 speedup = min(others) / ours_ms if others else float("nan")
                 floor = in_process(bench, "floor", env)
                 engine = in_process(bench, "loop", env)
-                print(f"in one process: capture + JPEG + thumbnail {engine:.1f} ms, "
+                print(f"in one process: capture + JPEG {engine:.1f} ms, "
                       f"XShmGetImage + tjCompress2 alone {floor:.1f} ms, ratio {engine / floor:.2f}")
                 checks = [
                     (f"at least 5 x faster than the fastest other program ({speedup:.2f} x)",

@@ -10,6 +10,7 @@
 #include "capture/capture_marker.h"
 #include "capture/image_file_names.h"
 #include "capture/jpeg_file.h"
+#include "capture/screenshot_files.h"
 #include "capture/thumbnail.h"
 #include "foundation/data_folders.h"
 
@@ -187,9 +188,6 @@ int ScreenshotTaker::captureInProcess(const Frame& frame) {
         trace(kName, bitmap.message());
         return -1;
     }
-    if (Status thumb = SaveAreaAverageThumbnail(bitmap->view(), frame.thumbnail); !thumb) {
-        trace(kName, "No thumbnail: " + thumb.message());
-    }
     trace(kName, "After capturing the screen");
     const std::string bitmapPath = ScreenshotPath(s_.imageFolder, frame.t, ".bmp");
     if (Status saved = SaveVectorToFile(bitmapPath, bitmap->bytes()); !saved) {
@@ -197,8 +195,14 @@ int ScreenshotTaker::captureInProcess(const Frame& frame) {
     } else {
         trace(kName, "Saved the vector to file " + bitmapPath);
     }
-    // The JPEG is made from the image in memory, which holds the same pixels as the file.
-    convertToJpeg(kName, bitmap->view(), frame, bitmapPath);
+    // The JPEG and the thumbnail are made from the image in memory, which holds the same pixels
+    // as the file.
+    const ScreenshotFilesResult files =
+        SaveScreenshotFiles(bitmap->view(), frame.screenshot, frame.thumbnail);
+    if (!files.thumbnail) {
+        trace(kName, "No thumbnail: " + files.thumbnail.message());
+    }
+    reportConversion(kName, files.screenshot, frame, bitmapPath);
     return 0;
 }
 
@@ -230,7 +234,12 @@ int ScreenshotTaker::captureWithDeskshot(const Frame& frame) {
 // Writes the screenshot JPEG from the captured pixels and removes the bitmap file.
 void ScreenshotTaker::convertToJpeg(const char* name, const ImageView& pixels, const Frame& frame,
                                     const std::string& bitmapPath) {
-    if (Status jpeg = SaveJpeg(frame.screenshot, pixels); !jpeg) {
+    reportConversion(name, SaveJpeg(frame.screenshot, pixels), frame, bitmapPath);
+}
+
+void ScreenshotTaker::reportConversion(const char* name, const Status& jpeg, const Frame& frame,
+                                       const std::string& bitmapPath) {
+    if (!jpeg) {
         trace(name, jpeg.message());
     }
     trace(name, "Converted bmp to jpg file " + frame.screenshot +

@@ -8,11 +8,11 @@
 #include "capture/capture_ui.h"
 #include "capture/current_paths.h"
 #include "capture/image.h"
-#include "foundation/user_operation_sink.h"
 #include "capture/webcam.h"
 #include "foundation/config_store.h"
 #include "foundation/logger.h"
 #include "foundation/server_time_source.h"
+#include "foundation/user_operation_sink.h"
 #include "platform/clock.h"
 #include "platform/screen_source.h"
 #include "queue/process_runner.h"
@@ -84,6 +84,8 @@ class ScreenshotTaker {
     int captureWithDeskshot(const Frame& frame);
     void convertToJpeg(const char* name, const ImageView& pixels, const Frame& frame,
                        const std::string& bitmapPath);
+    void reportConversion(const char* name, const Status& jpeg, const Frame& frame,
+                          const std::string& bitmapPath);
     bool copyNoScreenImages(const Frame& frame, bool overwrite);
     void takeWebcamImage(int64_t t);
     int runCaptureProgram(const CommandLine& command, const std::string& fileName);
