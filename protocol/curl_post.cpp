@@ -1,0 +1,140 @@
+#include "protocol/curl_post.h"
+
+#include "foundation/ascii_text.h"
+
+namespace tx {
+namespace {
+
+// libcurl's process-wide set-up, done once before the first handle and undone at exit.
+class CurlLibrary {
+  public:
+    CurlLibrary() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlLibrary() { curl_global_cleanup(); }
+    CurlLibrary(const CurlLibrary&) = delete;
+    CurlLibrary& operator=(const CurlLibrary&) = delete;
+};
+
+CURL* NewEasyHandle() {
+    static const CurlLibrary library;
+    return curl_easy_init();
+}
+
+size_t AppendToString(char* data, size_t size, size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+// The scheme the exchange starts with: an address without one is sent with https.
+std::string SchemeOf(const std::string& address) {
+    return StartsWith(ToLowerAscii(address.substr(0, 7)), "http://") ? "http" : "https";
+}
+
+}  // namespace
+
+CurlPost::CurlPost(const std::string& address, const std::string& body)
+    : handle_(NewEasyHandle()), scheme_(SchemeOf(address)) {
+    if (!handle_) {
+        return;
+    }
+    CURL* curl = handle_.get();
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_DEFAULT_PROTOCOL, "https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToString);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body_);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_.data());
+    // Cookies set by the server live for this exchange only (redirects and repeated attempts).
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+}
+
+void CurlPost::setUserAgent(const char* agent) {
+    curl_easy_setopt(handle_.get(), CURLOPT_USERAGENT, agent);
+}
+
+void CurlPost::setHeaders(const std::vector<std::string>& lines) {
+    curl_slist* list = nullptr;
+    for (const std::string& line : lines) {
+        curl_slist* longer = curl_slist_append(list, line.c_str());
+        if (longer == nullptr) {
+            curl_slist_free_all(list);
+            return;
+        }
+        list = longer;
+    }
+    headers_.reset(list);
+    curl_easy_setopt(handle_.get(), CURLOPT_HTTPHEADER, list);
+}
+
+void CurlPost::setTimeouts(long connectMs, long stallMs) {
+    curl_easy_setopt(handle_.get(), CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    // Less than one byte a second over the whole period counts as a stalled step.
+    const long stallSeconds = stallMs <= 0 ? 0 : (stallMs + 999) / 1000;
+    curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_LIMIT, stallSeconds > 0 ? 1L : 0L);
+    curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_TIME, stallSeconds);
+}
+
+void CurlPost::setCertificateCheck(bool on) {
+    curl_easy_setopt(handle_.get(), CURLOPT_SSL_VERIFYPEER, on ? 1L : 0L);
+    curl_easy_setopt(handle_.get(), CURLOPT_SSL_VERIFYHOST, on ? 2L : 0L);
+}
+
+void CurlPost::followRedirectsWithinScheme() {
+    curl_easy_setopt(handle_.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle_.get(), CURLOPT_REDIR_PROTOCOLS_STR, scheme_.c_str());
+}
+
+void CurlPost::setProxy(const ProxySettings& proxy) {
+    if (!proxy.enabled()) {
+        return;
+    }
+    CURL* curl = handle_.get();
+    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.hostAndPort.c_str());
+    if (!proxy.userName.empty()) {
+        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.userName.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+    }
+}
+
+CURLcode CurlPost::perform() {
+    if (!handle_) {
+        return CURLE_FAILED_INIT;
+    }
+    body_.clear();
+    errorBuffer_[0] = '\0';
+    return curl_easy_perform(handle_.get());
+}
+
+long CurlPost::status() const {
+    long status = 0;
+    if (handle_) {
+        curl_easy_getinfo(handle_.get(), CURLINFO_RESPONSE_CODE, &status);
+    }
+    return status;
+}
+
+std::string CurlPost::contentType() const {
+    const char* type = nullptr;
+    if (handle_) {
+        curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_TYPE, &type);
+    }
+    return type != nullptr ? std::string(type) : std::string();
+}
+
+std::string CurlPost::errorText(CURLcode code) const {
+    const std::string detail(errorBuffer_.data());
+    return detail.empty() ? std::string(curl_easy_strerror(code)) : detail;
+}
+
+long CurlPost::elapsedMs() const {
+    curl_off_t micros = 0;
+    if (handle_) {
+        curl_easy_getinfo(handle_.get(), CURLINFO_TOTAL_TIME_T, &micros);
+    }
+    return static_cast<long>(micros / 1000);
+}
+
+}  // namespace tx

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "protocol/proxy_settings.h"
+
+namespace tx {
+
+// One POST on its own libcurl easy handle, released with the object. Only http and https are
+// spoken, an address without a scheme goes out with https, and redirects, when followed, must
+// keep the scheme of the address.
+class CurlPost {
+  public:
+    CurlPost(const std::string& address, const std::string& body);
+    CurlPost(const CurlPost&) = delete;
+    CurlPost& operator=(const CurlPost&) = delete;
+
+    // False when libcurl could not give a handle; perform() then fails.
+    bool valid() const { return handle_ != nullptr; }
+
+    void setUserAgent(const char* agent);
+    // Replaces the headers libcurl would send by default where the names match.
+    void setHeaders(const std::vector<std::string>& lines);
+    // `stallMs` bounds each wait for data in either direction (rounded up to whole seconds).
+    void setTimeouts(long connectMs, long stallMs);
+    void setCertificateCheck(bool on);
+    void followRedirectsWithinScheme();
+    void setProxy(const ProxySettings& proxy);
+
+    // Runs the exchange; the body received so far is dropped first.
+    CURLcode perform();
+
+    long status() const;
+    // The response's Content-Type value, empty when none.
+    std::string contentType() const;
+    const std::string& body() const { return body_; }
+    // libcurl's description of the failure.
+    std::string errorText(CURLcode code) const;
+    long elapsedMs() const;
+
+  private:
+    struct EasyCleanup {
+        void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    };
+    struct ListCleanup {
+        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    };
+
+    std::unique_ptr<CURL, EasyCleanup> handle_;
+    std::unique_ptr<curl_slist, ListCleanup> headers_;
+    std::string scheme_;
+    std::string body_;
+    std::array<char, CURL_ERROR_SIZE> errorBuffer_{};
+};
+
+}  // namespace tx

@@ -1,0 +1,40 @@
+#include "protocol/redaction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tx {
+namespace {
+
+TEST(RedactSecretsTest, HidesSecretValuesOfWholeFieldNames) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"action=login&username=bob&token=abc123&auth=f00d",
+         "action=login&username=bob&token=***&auth=***"},
+        {"statuscode=1&refresh_token=1&token=t0k&sessionkey=s3&bucketKey=b+k%3D",
+         "statuscode=1&refresh_token=1&token=***&sessionkey=***&bucketKey=***"},
+        {"password=hunter2", "password=***"},
+        {"statuscode=1\r\nkey=k\nsigningkey=sk\r\nname=x",
+         "statuscode=1\r\nkey=***\nsigningkey=***\r\nname=x"},
+        {"https://s3.test/b/o.jpg?X-Amz-Credential=AK%2F1&X-Amz-Signature=9f8e&x=1",
+         "https://s3.test/b/o.jpg?X-Amz-Credential=AK%2F1&X-Amz-Signature=***&x=1"},
+        {"https://store.test/o?Expires=99&Signature=a%2Bb",
+         "https://store.test/o?Expires=99&Signature=***"},
+        {"/app/client.cgi?action=view_activities&userid=7&timestamp=5&token=dead",
+         "/app/client.cgi?action=view_activities&userid=7&timestamp=5&token=***"},
+        // Names that only contain a secret name, and secrets without a value, stay.
+        {"mytoken=1&tokens=2&passwordhint=3&token=", "mytoken=1&tokens=2&passwordhint=3&token="},
+        {"no fields here", "no fields here"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RedactSecrets(c.text), c.expected) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace tx

@@ -1,0 +1,381 @@
+#include "protocol/request_sender.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/recording_logger.h"
+
+namespace tx {
+namespace {
+
+std::string ReferenceHmacHex(const std::string& key, const std::string& message) {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &size);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+        hex += kDigits[mac[i] >> 4];
+        hex += kDigits[mac[i] & 0x0F];
+    }
+    return hex;
+}
+
+HttpResult Reply(std::string body) {
+    return {true, 200, 0, std::move(body)};
+}
+HttpResult NoReply(int httpStatus, int errorCode) {
+    return {false, httpStatus, errorCode, ""};
+}
+
+struct Post {
+    std::string address;
+    std::string body;
+    HttpRequestOptions options;
+};
+
+// Answers each post with the next scripted result (no reply once the script runs out).
+class ScriptedTransport final : public HttpTransport {
+  public:
+    explicit ScriptedTransport(HttpVariation variation) : variation_(variation) {}
+    HttpVariation variation() const override { return variation_; }
+    HttpResult post(const std::string& address, const std::string& narrowBody,
+                    const HttpRequestOptions& options) override {
+        posts.push_back({address, narrowBody, options});
+        if (script.empty()) {
+            return NoReply(0, 12029);
+        }
+        HttpResult next = script.front();
+        script.pop_front();
+        return next;
+    }
+
+    std::deque<HttpResult> script;
+    std::vector<Post> posts;
+
+  private:
+    HttpVariation variation_;
+};
+
+class FixedServerTime final : public ServerTimeSource {
+  public:
+    int64_t serverNow() const override { return 1700000000; }
+};
+
+constexpr const char* kAddress = "https://127.0.0.1:18443/vud3/dispatcher.php";
+constexpr const char* kSigningKey = "5ecret5igningKey0123456789abcdef01234567";
+constexpr const char* kSessionKeyField = "SeSsIoNkEy0123456789abcdefghijklmnopqrsZ";
+constexpr const char* kProjectBody =
+    "action=getproject&type=windows&userid=12&mytime=1700000000&auth=";
+
+class RequestSenderTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        auto made = MakeTextCodec();
+        ASSERT_TRUE(made.isOk()) << made.message();
+        codec_ = std::move(made).value();
+        session_ = std::make_unique<SessionValues>(clock_, *codec_);
+        session_->set("12", kSessionKeyField, kSigningKey);
+        sender_ = std::make_unique<RequestSender>(Transports{winInet_, winHttp_}, *session_,
+                                                  *codec_, log_);
+    }
+
+    void TearDown() override { ExpectNoSecretInLog(); }
+
+    void ExpectNoSecretInLog() {
+        for (const Post& post : winInet_.posts) {
+            ExpectNotLogged(AuthValueOf(post.body));
+        }
+        for (const Post& post : winHttp_.posts) {
+            ExpectNotLogged(AuthValueOf(post.body));
+        }
+        ExpectNotLogged(kSessionKeyField);
+        ExpectNotLogged(kSigningKey);
+    }
+
+    void ExpectNotLogged(const std::string& secret) {
+        if (secret.empty()) {
+            return;
+        }
+        for (const std::string& line : log_.lines()) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
+
+    static std::string AuthValueOf(const std::string& body) {
+        const size_t start = body.find("&auth=");
+        return start == std::string::npos ? std::string() : body.substr(start + 6, 40);
+    }
+
+    static StandardRequest ProjectRequest() {
+        StandardRequest request;
+        request.function = "DoGetProject";
+        request.intention = "About to retrieve projects";
+        request.bodyBeforeAuth = kProjectBody;
+        request.signing.kind = SigningTextKind::BodySection;
+        request.beforeSendingLine = "Before sending HTTP request to retrieve projects: ";
+        request.failureLine = "Get projects unsuccessfully";
+        request.winHttpFailedLine = "Request to get projects failed";
+        return request;
+    }
+
+    static RequestTarget Target(HttpVariation variation) { return {kAddress, true, variation}; }
+
+    std::vector<std::string> expectedPreparation() const {
+        const std::string shown = std::string(kProjectBody) + "***";
+        return {
+            "debug|DoGetProject|About to retrieve projects",
+            "debug|DoGetProject|Prepare authentication token",
+            "debug|DoGetProject|constructed authentication token",
+            "debug|DoGetProject|Prepare to scramble data: " + shown,
+            "debug|DoGetProject|Before sending HTTP request to retrieve projects: " + shown,
+        };
+    }
+
+    FixedServerTime clock_;
+    std::unique_ptr<TextCodec> codec_;
+    std::unique_ptr<SessionValues> session_;
+    ScriptedTransport winInet_{HttpVariation::WinInet};
+    ScriptedTransport winHttp_{HttpVariation::WinHttp};
+    test::RecordingLogger log_;
+    std::unique_ptr<RequestSender> sender_;
+};
+
+TEST_F(RequestSenderTest, SendsSignedBodyAndLogsTheStandardLines) {
+    winInet_.script.push_back(Reply("statuscode=1&project=x"));
+    const Result<std::string> reply =
+        sender_->send(Target(HttpVariation::WinInet), ProjectRequest());
+
+    ASSERT_TRUE(reply.isOk());
+    EXPECT_EQ(*reply, "statuscode=1&project=x");
+    ASSERT_EQ(winInet_.posts.size(), 1u);
+    EXPECT_EQ(winInet_.posts[0].address, kAddress);
+    EXPECT_EQ(
+        winInet_.posts[0].body,
+        std::string(kProjectBody) + ReferenceHmacHex(kSigningKey, "userid=12&mytime=1700000000"));
+    std::vector<std::string> expected = expectedPreparation();
+    expected.push_back("trace|DoGetProject|After SendHttpPostUsingWinInet, status=1");
+    EXPECT_EQ(log_.lines(), expected);
+}
+
+TEST_F(RequestSenderTest, TaskListIsSignedOverItsBodySectionWithFieldsAfterAuth) {
+    StandardRequest request = ProjectRequest();
+    request.bodyBeforeAuth =
+        "action=getactivity&type=windows&userid=12&projectid=34&mytime=1700000000&auth=";
+    request.fieldsAfterAuth = "&fetch_thirdparty=0";
+    winHttp_.script.push_back(Reply("statuscode=1"));
+    ASSERT_TRUE(sender_->send(Target(HttpVariation::WinHttp), request).isOk());
+
+    ASSERT_EQ(winHttp_.posts.size(), 1u);
+    EXPECT_EQ(winHttp_.posts[0].body,
+              request.bodyBeforeAuth +
+                  ReferenceHmacHex(kSigningKey, "userid=12&projectid=34&mytime=1700000000") +
+                  "&fetch_thirdparty=0");
+}
+
+TEST_F(RequestSenderTest, UserAndTimeRequestIsSignedWithTheSessionUserId) {
+    StandardRequest request = ProjectRequest();
+    request.bodyBeforeAuth = "action=getstats&userid=12&mytime=1700000000&session=SeSrsZ&auth=";
+    request.signing = {SigningTextKind::UserAndTime, session_->MyTime(), "", ""};
+    winHttp_.script.push_back(Reply("statuscode=1"));
+    ASSERT_TRUE(sender_->send(Target(HttpVariation::WinHttp), request).isOk());
+    EXPECT_EQ(
+        winHttp_.posts[0].body,
+        request.bodyBeforeAuth + ReferenceHmacHex(kSigningKey, "userid=12&mytime=1700000000"));
+}
+
+TEST_F(RequestSenderTest, ChoosesWinInetOnlyForTheWinInetVariationOfAFollowingRequest) {
+    struct Case {
+        bool followsVariation;
+        HttpVariation variation;
+        bool expectWinInet;
+    };
+    const Case cases[] = {
+        {true, HttpVariation::WinInet, true},
+        {true, HttpVariation::WinHttp, false},
+        {false, HttpVariation::WinInet, false},
+        {false, HttpVariation::WinHttp, false},
+    };
+    for (const Case& c : cases) {
+        const Transports transports{winInet_, winHttp_};
+        HttpTransport& chosen = ChooseTransport(transports, c.followsVariation, c.variation);
+        EXPECT_EQ(&chosen == &winInet_, c.expectWinInet);
+
+        StandardRequest request = ProjectRequest();
+        request.followsVariation = c.followsVariation;
+        const size_t inetBefore = winInet_.posts.size();
+        const size_t httpBefore = winHttp_.posts.size();
+        (c.expectWinInet ? winInet_ : winHttp_).script.push_back(Reply("statuscode=1"));
+        EXPECT_TRUE(sender_->send(Target(c.variation), request).isOk());
+        EXPECT_EQ(winInet_.posts.size() - inetBefore, c.expectWinInet ? 1u : 0u);
+        EXPECT_EQ(winHttp_.posts.size() - httpBefore, c.expectWinInet ? 0u : 1u);
+    }
+}
+
+TEST_F(RequestSenderTest, WinInetFailureLogsStatusAndFailureLines) {
+    winInet_.script.push_back(NoReply(500, 12002));
+    const Result<std::string> reply =
+        sender_->send(Target(HttpVariation::WinInet), ProjectRequest());
+
+    ASSERT_FALSE(reply.isOk());
+    EXPECT_EQ(reply.error().code, 500);
+    const std::string invalid =
+        "(WinInet) Receive **Invalid Status** (HttpStatus=500 LastError=12002)";
+    std::vector<std::string> expected = expectedPreparation();
+    expected.push_back("trace|DoGetProject|After SendHttpPostUsingWinInet, status=0");
+    expected.push_back("main|[DoGetProject]|" + invalid);
+    expected.push_back("trace|[DoGetProject]|" + invalid);
+    expected.push_back("main|[DoGetProject]|Get projects unsuccessfully");
+    EXPECT_EQ(log_.lines(), expected);
+}
+
+TEST_F(RequestSenderTest, WinHttpFailureLogsFailureAndRequestFailedLines) {
+    const Result<std::string> reply =
+        sender_->send(Target(HttpVariation::WinHttp), ProjectRequest());
+
+    ASSERT_FALSE(reply.isOk());
+    EXPECT_EQ(reply.error().code, 12029);
+    std::vector<std::string> expected = expectedPreparation();
+    expected.push_back("main|[DoGetProject]|Get projects unsuccessfully");
+    expected.push_back("debug|DoGetProject|Request to get projects failed");
+    EXPECT_EQ(log_.lines(), expected);
+}
+
+TEST_F(RequestSenderTest, WinHttpRetriesUpToItsAttemptsWithTheRequestTimeouts) {
+    StandardRequest request = ProjectRequest();
+    request.winHttpAttempts = 3;
+    request.winHttpOptions.connectTimeoutMs = 120000;
+    request.winHttpOptions.validateCertificate = true;
+    std::vector<std::pair<int, bool>> attempts;
+    request.onWinHttpAttempt = [&](int attempt, bool ok) { attempts.emplace_back(attempt, ok); };
+    winHttp_.script = {NoReply(0, 12002), NoReply(0, 12002), Reply("statuscode=1")};
+
+    const RequestTarget target{kAddress, false, HttpVariation::WinHttp};
+    ASSERT_TRUE(sender_->send(target, request).isOk());
+    EXPECT_EQ(attempts, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, true}}));
+    ASSERT_EQ(winHttp_.posts.size(), 3u);
+    EXPECT_EQ(winHttp_.posts[2].options.connectTimeoutMs, 120000);
+    EXPECT_FALSE(winHttp_.posts[2].options.validateCertificate);
+}
+
+TEST_F(RequestSenderTest, BodyIsSentAsNarrowText) {
+    StandardRequest request = ProjectRequest();
+    request.bodyBeforeAuth = "action=createactivity&userid=12&name=caf\xC3\xA9&auth=";
+    winHttp_.script.push_back(Reply("statuscode=1"));
+    ASSERT_TRUE(sender_->send(Target(HttpVariation::WinHttp), request).isOk());
+    EXPECT_EQ(winHttp_.posts[0].body, "action=createactivity&userid=12&name=caf\xE9&auth=" +
+                                          ReferenceHmacHex(kSigningKey, "userid=12&name=caf\xE9"));
+}
+
+TEST_F(RequestSenderTest, SendRequestToServerSucceedsOnlyOnStatusOne) {
+    struct Case {
+        const char* reply;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"statuscode=1", true},
+        {"statuscode=1\r\nreason=0", true},
+        {"statuscode=0", false},
+        {"statuscode=10", false},
+        {"", false},
+        {"xstatuscode=1", false},
+    };
+    const std::string body = "action=report_network&userid=12&bps=800&logtime=1700000000";
+    for (const Case& c : cases) {
+        winInet_.script.push_back(Reply(c.reply));
+        EXPECT_EQ(sender_->doSendRequestToServer(Target(HttpVariation::WinInet), body), c.expected)
+            << c.reply;
+    }
+    EXPECT_EQ(winInet_.posts.back().body, body + "&auth=" + ReferenceHmacHex(kSigningKey, body));
+    EXPECT_TRUE(
+        log_.contains("main|[doSendRequestToServer]|Send Request to server "
+                      "unsuccessfully (status=10)"));
+    EXPECT_TRUE(log_.contains("main|[doSendRequestToServer]|Send request to server successfully"));
+}
+
+TEST_F(RequestSenderTest, SendRequestToServerFailsWithoutAReply) {
+    const std::string body = "action=report_network&userid=12&bps=0&logtime=1";
+    winInet_.script.push_back(NoReply(404, 0));
+    EXPECT_FALSE(sender_->doSendRequestToServer(Target(HttpVariation::WinInet), body));
+    EXPECT_FALSE(sender_->doSendRequestToServer(Target(HttpVariation::WinHttp), body));
+
+    const std::vector<std::string> expected = {
+        "trace|doSendRequestToServer|After SendHttpPostUsingWinInet, status=0",
+        "main|[doSendRequestToServer]|(WinInet) Receive **Invalid Status** (HttpStatus=404 "
+        "LastError=0)",
+        "trace|[doSendRequestToServer]|(WinInet) Receive **Invalid Status** (HttpStatus=404 "
+        "LastError=0)",
+        "main|[doSendRequestToServer]|doSendRequestToServer unsuccessfully",
+        "debug|doSendRequestToServer|PostData=" + body + "&auth=***",
+        "main|[doSendRequestToServer]|Send request to server unsuccessfully (winhttp_status=0)",
+    };
+    EXPECT_EQ(log_.lines(), expected);
+}
+
+TEST_F(RequestSenderTest, GenericRequestSignsTheFixedTextAndReadsTheFieldMap) {
+    const RequestFields fields = {
+        {"action", "getputurls"}, {"userid", "12"}, {"screenrecordid", "9"}, {"mytime", "5"}};
+    winHttp_.script.push_back(Reply("statuscode=1&puturl_1=http://s/a?x=1&&puturl_2=b\r\n"));
+    ReplyFieldMap reply;
+    int httpStatus = -1;
+    const std::string fixed = "action=getputurls&userid=12&screenrecordid=9";
+
+    EXPECT_TRUE(
+        sender_->doGenericRequestToServer(kAddress, false, true, httpStatus, fields, reply, fixed));
+    ASSERT_EQ(winHttp_.posts.size(), 1u);
+    EXPECT_EQ(winHttp_.posts[0].body,
+              "action=getputurls&mytime=5&screenrecordid=9&userid=12"
+              "&auth=" +
+                  ReferenceHmacHex(kSigningKey, fixed) + "&none=1");
+    EXPECT_EQ(httpStatus, 200);
+    EXPECT_EQ(MapField(reply, "puturl_1"), "http://s/a?x=1");
+    EXPECT_EQ(MapField(reply, "puturl_2"), "b");
+    EXPECT_EQ(log_.lines(), (std::vector<std::string>{
+                                "debug|doGenericRequestToServer|PostData=action=getputurls&"
+                                "mytime=5&screenrecordid=9&userid=12&auth=***&none=1",
+                                "main|[doGenericRequestToServer]|Request to server successfully",
+                            }));
+}
+
+TEST_F(RequestSenderTest, GenericRequestReportsTransportStatusAndRefusal) {
+    const RequestFields fields = {{"action", "getsssc"}, {"userid", "12"}};
+    ReplyFieldMap reply = {{"kept", "1"}};
+    int httpStatus = 0;
+
+    winInet_.script.push_back(NoReply(503, 0));
+    EXPECT_FALSE(
+        sender_->doGenericRequestToServer(kAddress, true, true, httpStatus, fields, reply, "t"));
+    EXPECT_EQ(httpStatus, 503);
+    EXPECT_EQ(reply, (ReplyFieldMap{{"kept", "1"}}));
+    EXPECT_TRUE(
+        log_.contains("trace|doGenericRequestToServer|After SendHttpPostUsingWinInet, "
+                      "status=0"));
+    EXPECT_TRUE(log_.contains("(WinInet) Receive **Invalid Status** (HttpStatus=503 LastError=0)"));
+
+    EXPECT_FALSE(
+        sender_->doGenericRequestToServer(kAddress, false, true, httpStatus, fields, reply, "t"));
+    EXPECT_EQ(httpStatus, 12029);
+    EXPECT_TRUE(
+        log_.contains("main|[doGenericRequestToServer]|Request to server unsuccessfully "
+                      "(winhttp_status=12029)"));
+
+    winHttp_.script.push_back(Reply("statuscode=4&reason=7"));
+    EXPECT_FALSE(
+        sender_->doGenericRequestToServer(kAddress, false, true, httpStatus, fields, reply, "t"));
+    EXPECT_EQ(MapField(reply, "reason"), "7");
+    EXPECT_TRUE(
+        log_.contains("main|[doGenericRequestToServer]|Request to server unsuccessfully "
+                      "(status=4)"));
+}
+
+}  // namespace
+}  // namespace tx
