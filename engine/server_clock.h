@@ -16,7 +16,7 @@ namespace tx {
 //
 // Readings are taken on one thread at a time; readers on any thread take no lock and always see
 // the three reference values of one reading together (a sequence lock).
-class ServerClock final : public ServerTimeSource {
+class ServerClock final : public ServerClockControl {
   public:
     // The three values of one reading, in whole seconds.
     struct Reference {
@@ -30,7 +30,7 @@ class ServerClock final : public ServerTimeSource {
     ServerClock& operator=(const ServerClock&) = delete;
 
     // Takes a new reading of the server's clock and traces it.
-    void NS_SetServerReferenceTime(int64_t serverSeconds);
+    void NS_SetServerReferenceTime(int64_t serverSeconds) override;
 
     int64_t serverNow() const override;
     // The machine's wall clock.
