@@ -14,24 +14,12 @@
 #include "protocol/session_values.h"
 #include "protocol/signing_texts.h"
 #include "protocol/status_code.h"
+#include "tests/support/reference_digests.h"
 
 namespace tx {
 namespace {
 
-// HMAC-SHA1 in lower-case hex, straight from the crypto library, to check our code against.
-std::string ReferenceHmacHex(const std::string& key, const std::string& message) {
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &size);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kDigits[mac[i] >> 4];
-        hex += kDigits[mac[i] & 0x0F];
-    }
-    return hex;
-}
+using test::ReferenceHmacHex;
 
 class FixedServerTime final : public ServerTimeSource {
   public:

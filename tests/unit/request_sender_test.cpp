@@ -12,23 +12,12 @@
 #include <vector>
 
 #include "tests/support/recording_logger.h"
+#include "tests/support/reference_digests.h"
 
 namespace tx {
 namespace {
 
-std::string ReferenceHmacHex(const std::string& key, const std::string& message) {
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &size);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kDigits[mac[i] >> 4];
-        hex += kDigits[mac[i] & 0x0F];
-    }
-    return hex;
-}
+using test::ReferenceHmacHex;
 
 HttpResult Reply(std::string body) {
     return {true, 200, 0, std::move(body)};
