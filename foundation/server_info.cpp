@@ -29,6 +29,9 @@ std::pair<std::string, std::string> SchemeAndHost(std::string_view address) {
 }  // namespace
 
 std::string DispatcherAddress(std::string_view location, std::string_view protocol) {
+    if (location.empty()) {
+        return {};  // no server at this place: the transport skips it
+    }
     if (StartsWith(location, "http")) {
         return std::string(location) + "/vud3/dispatcher.php";
     }

@@ -41,7 +41,8 @@ struct ServerInfo {
 };
 
 // The dispatcher address of one server location: a location that begins with "http" is a base
-// address; a bare host gets the scheme of `protocol` ("https" when empty).
+// address; a bare host gets the scheme of `protocol` ("https" when empty); no location gives no
+// address.
 std::string DispatcherAddress(std::string_view location, std::string_view protocol);
 
 // The certificate check is off only for "0", "false", "no" or "off" in any case.

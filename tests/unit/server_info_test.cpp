@@ -21,6 +21,7 @@ TEST(DispatcherAddress, FollowsTheLocationOrTheProtocol) {
         {"host.example", "", "https://host.example/vud3/dispatcher.php"},
         {"host.example", "HttpS", "https://host.example/vud3/dispatcher.php"},
         {"host.example", "ftp", "http://host.example/vud3/dispatcher.php"},
+        {"", "https", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DispatcherAddress(c.location, c.protocol), c.expected) << c.location;

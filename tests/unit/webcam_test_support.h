@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/user_operation_sink.h"
 #include "capture/webcam.h"
 #include "foundation/config_store.h"
+#include "foundation/user_operation_sink.h"
 #include "platform/text_codec.h"
 #include "tests/support/recording_logger.h"
 #include "tests/unit/log_test_support.h"

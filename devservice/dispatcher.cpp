@@ -1,0 +1,80 @@
+#include "devservice/dispatcher.h"
+
+#include <charconv>
+
+#include "devservice/refusal_reasons.h"
+#include "devservice/reply_text.h"
+#include "devservice/request_signing.h"
+
+namespace tx::dev {
+
+Dispatcher::Dispatcher(ServiceDatabase& db, ServiceSettings settings, ReplyFields options,
+                       ServiceClock clock)
+    : db_(db),
+      settings_(std::move(settings)),
+      options_(std::move(options)),
+      clock_(std::move(clock)) {}
+
+std::string Dispatcher::handle(const FormBody& body) {
+    const std::string action = body.value("action");
+    if (action == "login") {
+        return login(body);
+    }
+    using Handler = std::string (Dispatcher::*)(const FormBody&, const UserRow&);
+    Handler handler = nullptr;
+    if (action == "ping") {
+        handler = &Dispatcher::ping;
+    } else if (action == "logout") {
+        handler = &Dispatcher::logout;
+    } else if (action == "getproject") {
+        handler = &Dispatcher::getProject;
+    } else if (action == "getactivity") {
+        handler = &Dispatcher::getActivity;
+    } else if (action == "createactivity") {
+        handler = &Dispatcher::createActivity;
+    } else {
+        return Refusal(kStatusRefused, kReasonUnknownAction);
+    }
+    const Verified verified = verify(action, body);
+    if (!verified.user) {
+        return verified.refusal;
+    }
+    return (this->*handler)(body, *verified.user);
+}
+
+bool Dispatcher::timeAcceptable(const std::string& myTime) const {
+    std::int64_t sent = 0;
+    const char* end = myTime.data() + myTime.size();
+    const auto [pointer, error] = std::from_chars(myTime.data(), end, sent);
+    if (error != std::errc() || pointer != end || myTime.empty()) {
+        return false;
+    }
+    if (settings_.mytimeToleranceSeconds < 0) {
+        return true;
+    }
+    const std::int64_t difference = sent - clock_();
+    return difference <= settings_.mytimeToleranceSeconds &&
+           -difference <= settings_.mytimeToleranceSeconds;
+}
+
+Dispatcher::Verified Dispatcher::verify(const std::string& action, const FormBody& body) const {
+    std::optional<UserRow> user = db_.userById(body.value("userid"));
+    if (!user) {
+        return {std::nullopt, Refusal(kStatusRefused, kReasonUnknownUser)};
+    }
+    if (!timeAcceptable(body.rawValue("mytime"))) {
+        return {std::nullopt, Refusal(kStatusRefused, kReasonStaleTime)};
+    }
+    const std::optional<std::string> text = SigningTextFor(action, body);
+    const std::string auth = body.rawValue("auth");
+    if (text) {
+        for (const std::string& key : db_.openSigningKeys(user->id)) {
+            if (AuthMatches(auth, *text, key)) {
+                return {std::move(user), {}};
+            }
+        }
+    }
+    return {std::nullopt, Refusal(kStatusRefused, kReasonBadAuth)};
+}
+
+}  // namespace tx::dev

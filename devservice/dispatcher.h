@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "devservice/form_body.h"
+#include "devservice/service_clock.h"
+#include "devservice/service_database.h"
+#include "devservice/service_settings.h"
+
+namespace tx::dev {
+
+// The service side of every dispatcher action: checks the request and gives the reply text.
+class Dispatcher {
+  public:
+    // `options`: the session options every login reply carries.
+    Dispatcher(ServiceDatabase& db, ServiceSettings settings, ReplyFields options,
+               ServiceClock clock);
+
+    std::string handle(const FormBody& body);
+
+  private:
+    // Checks `userid`, `mytime` and `auth` of a request signed with a session signing key; the
+    // user when they pass, else the refusal to send.
+    struct Verified {
+        std::optional<UserRow> user;
+        std::string refusal;
+    };
+    Verified verify(const std::string& action, const FormBody& body) const;
+    bool timeAcceptable(const std::string& myTime) const;
+
+    std::string login(const FormBody& body);
+    std::string ping(const FormBody& body, const UserRow& user);
+    std::string logout(const FormBody& body, const UserRow& user);
+    std::string getProject(const FormBody& body, const UserRow& user);
+    std::string getActivity(const FormBody& body, const UserRow& user);
+    std::string createActivity(const FormBody& body, const UserRow& user);
+
+    ServiceDatabase& db_;
+    ServiceSettings settings_;
+    ReplyFields options_;
+    ServiceClock clock_;
+};
+
+}  // namespace tx::dev

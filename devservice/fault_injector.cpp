@@ -1,0 +1,96 @@
+#include "devservice/fault_injector.h"
+
+#include <charconv>
+
+namespace tx::dev {
+namespace {
+
+template <class Number>
+bool ReadNumber(const FormBody& fields, const char* name, Number& out) {
+    if (!fields.has(name)) {
+        return true;
+    }
+    const std::string text = fields.value(name);
+    const char* end = text.data() + text.size();
+    const auto [pointer, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && pointer == end;
+}
+
+}  // namespace
+
+std::string FaultAction::describe() const {
+    std::string text;
+    if (delayMs > 0) {
+        text += "delay_ms=" + std::to_string(delayMs) + " ";
+    }
+    if (drop) {
+        text += "drop ";
+    }
+    if (httpStatus != 0) {
+        text += "http_status=" + std::to_string(httpStatus) + " ";
+    }
+    if (!statusCode.empty()) {
+        text += "statuscode=" + statusCode + " ";
+    }
+    return text;
+}
+
+Result<FaultRule> ParseFaultRule(const FormBody& fields) {
+    FaultRule rule;
+    if (fields.has("action") && !fields.value("action").empty()) {
+        rule.action = fields.value("action");
+    }
+    int drop = 0;
+    if (!ReadNumber(fields, "delay_ms", rule.fault.delayMs) || !ReadNumber(fields, "drop", drop) ||
+        !ReadNumber(fields, "http_status", rule.fault.httpStatus) ||
+        !ReadNumber(fields, "rate", rule.rate) || !ReadNumber(fields, "next", rule.remaining)) {
+        return Result<FaultRule>::fail("a fault field is not a number");
+    }
+    if (fields.has("next") && rule.remaining <= 0) {
+        return Result<FaultRule>::fail("next must be 1 or more");
+    }
+    rule.fault.drop = drop != 0;
+    rule.fault.statusCode = fields.value("statuscode");
+    rule.fault.reason = fields.value("reason");
+    if (rule.rate < 0.0 || rule.rate > 1.0) {
+        return Result<FaultRule>::fail("rate must lie between 0 and 1");
+    }
+    if (rule.fault.httpStatus != 0 &&
+        (rule.fault.httpStatus < 100 || rule.fault.httpStatus > 599)) {
+        return Result<FaultRule>::fail("http_status must be an HTTP status");
+    }
+    return rule;
+}
+
+FaultInjector::FaultInjector(std::uint32_t seed) : random_(seed) {}
+
+void FaultInjector::add(FaultRule rule) {
+    std::lock_guard lock(mutex_);
+    rules_.push_back(std::move(rule));
+}
+
+void FaultInjector::clear() {
+    std::lock_guard lock(mutex_);
+    rules_.clear();
+}
+
+std::optional<FaultAction> FaultInjector::take(const std::string& action) {
+    std::lock_guard lock(mutex_);
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    for (auto rule = rules_.begin(); rule != rules_.end(); ++rule) {
+        if (rule->action != "*" && rule->action != action) {
+            continue;
+        }
+        if (rule->rate < 1.0 && draw(random_) >= rule->rate) {
+            continue;
+        }
+        FaultAction fault = rule->fault;
+        if (rule->remaining > 0 && --rule->remaining == 0) {
+            rules_.erase(rule);
+        }
+        return fault;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tx::dev

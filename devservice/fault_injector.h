@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "devservice/form_body.h"
+#include "platform/result.h"
+
+namespace tx::dev {
+
+// What a fault does to one request; several may combine (a delay, then a status).
+struct FaultAction {
+    int delayMs = 0;
+    // Close the connection in the middle of the reply.
+    bool drop = false;
+    // Answer with this HTTP status and no service reply (0: no).
+    int httpStatus = 0;
+    // Answer with this `statuscode` instead of doing the request (empty: no).
+    std::string statusCode;
+    std::string reason;
+
+    std::string describe() const;
+};
+
+// A fault for requests of one action ("*": every action), at a rate or for the next N requests.
+struct FaultRule {
+    std::string action = "*";
+    FaultAction fault;
+    double rate = 1.0;
+    // Requests the rule still hits; negative: no limit.
+    std::int64_t remaining = -1;
+};
+
+// Form fields: action, delay_ms, drop, http_status, statuscode, reason, rate, next.
+Result<FaultRule> ParseFaultRule(const FormBody& fields);
+
+// The faults in force; rules are tried in the order they were added, the first that hits wins.
+class FaultInjector {
+  public:
+    explicit FaultInjector(std::uint32_t seed = std::random_device{}());
+
+    void add(FaultRule rule);
+    void clear();
+    // The fault for one request of `action`, used up by this call.
+    std::optional<FaultAction> take(const std::string& action);
+
+  private:
+    std::mutex mutex_;
+    std::vector<FaultRule> rules_;
+    std::mt19937 random_;
+};
+
+}  // namespace tx::dev

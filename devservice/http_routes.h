@@ -1,0 +1,35 @@
+#pragma once
+
+#include "devservice/dispatcher.h"
+#include "devservice/fault_injector.h"
+#include "devservice/httplib_config.h"
+#include "devservice/service_clock.h"
+#include "devservice/service_database.h"
+
+namespace tx::dev {
+
+// The addresses the service answers, the same on its HTTP and HTTPS ports:
+//   POST /vud3/dispatcher.php   the dispatcher, with the faults in force applied
+//   POST /devservice/faults     adds a fault (form fields of ParseFaultRule) or clears them
+//                               (clear=1); from loopback only
+//   GET  /devservice/ready      "ok" once the service serves
+class HttpRoutes {
+  public:
+    HttpRoutes(Dispatcher& dispatcher, FaultInjector& faults, ServiceDatabase& db,
+               ServiceClock clock);
+
+    void install(httplib::Server& server);
+
+  private:
+    void dispatch(const httplib::Request& request, httplib::Response& response);
+    void changeFaults(const httplib::Request& request, httplib::Response& response);
+    // Applies `fault`; false when the request is not to be served further.
+    bool applyFault(const FaultAction& fault, httplib::Response& response, RequestLogEntry& entry);
+
+    Dispatcher& dispatcher_;
+    FaultInjector& faults_;
+    ServiceDatabase& db_;
+    ServiceClock clock_;
+};
+
+}  // namespace tx::dev

@@ -1,0 +1,70 @@
+// The login: checks the password digest and opens a session.
+
+#include <openssl/crypto.h>
+
+#include "devservice/digests.h"
+#include "devservice/dispatcher.h"
+#include "devservice/login_digests.h"
+#include "devservice/narrow_text.h"
+#include "devservice/project_lists.h"
+#include "devservice/refusal_reasons.h"
+#include "devservice/reply_text.h"
+
+namespace tx::dev {
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The session options with the user's own fields in place of those of the same name (the client
+// reads the first occurrence of a name).
+ReplyFields MergedOptions(const ReplyFields& options, const ReplyFields& userFields) {
+    ReplyFields merged = userFields;
+    for (const auto& option : options) {
+        bool overridden = false;
+        for (const auto& field : userFields) {
+            overridden = overridden || field.first == option.first;
+        }
+        if (!overridden) {
+            merged.push_back(option);
+        }
+    }
+    return merged;
+}
+
+}  // namespace
+
+std::string Dispatcher::login(const FormBody& body) {
+    const std::string userName = body.value("username");
+    const std::string myTime = body.rawValue("mytime");
+    if (!timeAcceptable(myTime)) {
+        return Refusal(kStatusClockOff, kReasonClockTooFarOff);
+    }
+    const std::optional<UserRow> user = db_.userByName(userName);
+    if (!user) {
+        return Refusal(kStatusRefused, kReasonWrongCredentials);
+    }
+    const std::string password =
+        settings_.md5Passwords ? Md5Hex(NarrowText(user->password)) : user->password;
+    const std::string expected = ExpectedLoginToken(settings_, user->name, password, myTime);
+    if (!SameText(body.rawValue("token"), expected)) {
+        return Refusal(kStatusRefused, kReasonWrongCredentials);
+    }
+    const std::string sessionKey = RandomHex(40);
+    const std::string authMethod = user->authMethod.empty() ? "token" : user->authMethod;
+    const SigningKeyInputs inputs{sessionKey, authMethod, body.value("simplesession") == "1",
+                                  user->name, password};
+    const std::int64_t now = clock_();
+    if (!db_.addSession(user->id, sessionKey, SessionSigningKey(settings_, inputs), now)) {
+        return Refusal(kStatusRefused, kReasonServiceBusy);
+    }
+    ReplyText reply(kStatusOk);
+    reply.add("userid", user->id).add("sessionkey", sessionKey).add("auth_method", authMethod);
+    reply.add("servertime", std::to_string(now)).add("login", user->name);
+    reply.add(ProjectListFields(db_.projectsOf(user->id)));
+    reply.add(MergedOptions(options_, user->replyFields));
+    return reply.text();
+}
+
+}  // namespace tx::dev

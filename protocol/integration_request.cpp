@@ -1,0 +1,86 @@
+#include "protocol/integration_request.h"
+
+#include "foundation/form_value.h"
+#include "protocol/reply_fields.h"
+#include "protocol/session_post.h"
+#include "protocol/signing_texts.h"
+
+namespace tx {
+namespace {
+
+constexpr std::string_view kFunction = "GetIngrationInfo";
+constexpr std::string_view kLogFunction = "[GetIngrationInfo]";
+constexpr const char* kHttpErrorText = "Cannot retrieve the integration information.(HTTP Error)";
+constexpr const char* kRefusedText = "Cannot retrieve the integration information.";
+constexpr const char* kSuccessText = "Integration information retrieved successfully";
+
+Result<std::string> IntegrationBody(const SessionValues& session,
+                                    const std::string& integrationType) {
+    const std::string userId = session.userId();
+    const std::string myTime = session.MyTime();
+    const Result<std::string> auth =
+        session.Authenticate(UserTimeAndIntegrationSigningText(userId, myTime, integrationType));
+    if (!auth) {
+        return auth.error();
+    }
+    return "action=getintegration&userid=" + userId + "&mytime=" + myTime +
+           "&integration_type=" + integrationType + "&auth=" + *auth;
+}
+
+IntegrationInformation InformationOf(std::string_view reply, const TextCodec& codec) {
+    return IntegrationInformation{
+        DecodeFormValue(FindField(reply, "url"), codec),
+        DecodeFormValue(FindField(reply, "username"), codec),
+        DecodeFormValue(FindField(reply, "password"), codec),
+        DecodeFormValue(FindField(reply, "token"), codec),
+    };
+}
+
+Error ShowFailure(IntegrationPageView& page, const std::string& text) {
+    page.showStatus(text, kStatusFailureColour);
+    page.setControlsEnabled(true);
+    return Error{text, 0};
+}
+
+// The label text of a reply whose `statuscode` is not 1.
+std::string RefusedText(std::string_view reply) {
+    const std::string reason = FindField(reply, "reason");
+    return reason.empty() ? kRefusedText : std::string(kRefusedText) + "(Reason: " + reason + ")";
+}
+
+}  // namespace
+
+Result<IntegrationInformation> GetIntegrationInfo(const SessionServices& services,
+                                                  const RequestTarget& target,
+                                                  const std::string& integrationType,
+                                                  IntegrationPageView& page) {
+    page.clearStatus();
+    page.setControlsEnabled(false);
+    const Result<std::string> body = IntegrationBody(services.session, integrationType);
+    if (!body) {
+        services.log.main(kLogFunction, "Get integration information unsuccessfully");
+        return ShowFailure(page, kHttpErrorText);
+    }
+    const bool useWinInet = target.variation == HttpVariation::WinInet;
+    const HttpResult result = PostSessionBody(services, target.address, target.validateCertificate,
+                                              useWinInet, {std::string(kFunction), false}, *body);
+    if (!result.ok) {
+        services.log.main(kLogFunction, useWinInet ? "Get Integration Info unsuccessfully"
+                                                   : "Get integration information unsuccessfully");
+        return ShowFailure(page, kHttpErrorText);
+    }
+    if (FindField(result.reply, "statuscode") != "1") {
+        // The controls stay disabled: there is nothing on the page to work with.
+        const std::string text = RefusedText(result.reply);
+        page.showStatus(text, kStatusFailureColour);
+        return Error{text, 0};
+    }
+    services.log.main(kLogFunction, "Get integration information successfully");
+    IntegrationInformation information = InformationOf(result.reply, services.codec);
+    page.showIntegration(information);
+    page.setControlsEnabled(true);
+    page.showStatus(kSuccessText, kStatusSuccessColour);
+    return information;
+}
+
+}  // namespace tx

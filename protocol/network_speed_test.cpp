@@ -1,0 +1,98 @@
+#include "protocol/network_speed_test.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/ascii_text.h"
+#include "protocol/speed_test_log.h"
+
+namespace tx {
+namespace {
+
+constexpr std::string_view kFunction = "DoDetectNetworkSpeed";
+constexpr std::string_view kThreadFunction = "DetectNetworkSpeedThread";
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool IsBlankOrControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7F;
+}
+
+// The arguments as one line for the log, each argument with a blank in double quotes.
+std::string ArgumentsText(const CommandLine& command) {
+    std::string text;
+    for (const std::string& argument : command.arguments) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        const bool quoted = argument.empty() || argument.find(' ') != std::string::npos;
+        text += quoted ? '"' + argument + '"' : argument;
+    }
+    return text;
+}
+
+void RemoveDownload(const SpeedTestSettings& settings, Logger& log) {
+    const std::string file = SpeedTestDownloadFile(settings);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    log.trace(kThreadFunction, "Extracted file name = " + file);
+}
+
+}  // namespace
+
+bool IsSpeedTestAddress(std::string_view address) {
+    const bool web =
+        StartsWithIgnoringCase(address, "http://") || StartsWithIgnoringCase(address, "https://");
+    for (const char c : address) {
+        if (IsBlankOrControl(c)) {
+            return false;
+        }
+    }
+    return web;
+}
+
+std::string SpeedTestDownloadFolder(const SpeedTestSettings& settings) {
+    return (std::filesystem::path(settings.dataFolder) / "download").string();
+}
+
+std::string SpeedTestDownloadFile(const SpeedTestSettings& settings) {
+    return (std::filesystem::path(SpeedTestDownloadFolder(settings)) / "speedtest.download")
+        .string();
+}
+
+std::string SpeedTestLogFile(const SpeedTestSettings& settings) {
+    return (std::filesystem::path(settings.dataFolder) / "speedtest.txt").string();
+}
+
+CommandLine SpeedTestCommand(const SpeedTestSettings& settings) {
+    return CommandLine{settings.envProgram,
+                       {"LC_ALL=C", settings.wgetProgram, "-O", SpeedTestDownloadFile(settings),
+                        "-o", SpeedTestLogFile(settings), "--", settings.address}};
+}
+
+int64_t DoDetectNetworkSpeed(ProcessRunner& runner, const SpeedTestSettings& settings,
+                             Logger& log) {
+    if (!IsSpeedTestAddress(settings.address)) {
+        log.trace(kFunction,
+                  "Refused a speed test address that is not http or https: " + settings.address);
+        return 0;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(SpeedTestDownloadFolder(settings), error);
+    // A log left by an earlier run must not stand in for one the tool did not write.
+    std::filesystem::remove(SpeedTestLogFile(settings), error);
+    const CommandLine command = SpeedTestCommand(settings);
+    log.debugTrace(kFunction, "Execute Command: " + command.program + " " + ArgumentsText(command));
+    const int status = runner.ExecuteCommand(command, kSpeedTestTimeoutSeconds);
+    log.debugTrace(kFunction, "Command Status: " + std::to_string(status));
+    const int64_t bitsPerSecond =
+        status == kProcessEnded ? ParseNetworkSpeedFile(SpeedTestLogFile(settings), log) : 0;
+    RemoveDownload(settings, log);
+    return bitsPerSecond;
+}
+
+}  // namespace tx

@@ -1,0 +1,93 @@
+// The development service's seed file and fault rules, read in-process.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "devservice/fault_injector.h"
+#include "devservice/seed_data.h"
+
+namespace tx::dev {
+namespace {
+
+TEST(DevServiceSeedTest, ReadsRecordsSettingsAndReplyFields) {
+    const Result<SeedData> seed = ParseSeed(
+        "# comment\n[service]\nlogin_marker = [abcdef]\npassword_digest = md5\n"
+        "mytime_tolerance = -1\n[options]\nuploadurl = a|b|\n"
+        "[user]\nid = 1\nname = a\npassword = p w\nprojects = 7, 8\nwebcam_flag = 1\n"
+        "[project]\nid = 7\nname = Seven\nactive = no\nnum_screenshots = 3\n"
+        "[task]\nid = 2\nproject = 7\nname = T\nalways_active = yes\n");
+    ASSERT_TRUE(seed) << seed.message();
+    EXPECT_EQ(seed->settings.loginMarker, "[abcdef]");
+    EXPECT_TRUE(seed->settings.md5Passwords);
+    EXPECT_EQ(seed->settings.mytimeToleranceSeconds, -1);
+    EXPECT_EQ(seed->options, (ReplyFields{{"uploadurl", "a|b|"}}));
+    ASSERT_EQ(seed->users.size(), 1u);
+    EXPECT_EQ(seed->users[0].password, "p w");
+    EXPECT_EQ(seed->users[0].projects, (std::vector<std::string>{"7", "8"}));
+    EXPECT_EQ(seed->users[0].replyFields, (ReplyFields{{"webcam_flag", "1"}}));
+    ASSERT_EQ(seed->projects.size(), 1u);
+    EXPECT_FALSE(seed->projects[0].active);
+    EXPECT_EQ(seed->projects[0].replyFields, (ReplyFields{{"num_screenshots", "3"}}));
+    ASSERT_EQ(seed->tasks.size(), 1u);
+    EXPECT_TRUE(seed->tasks[0].alwaysActive);
+}
+
+TEST(DevServiceSeedTest, RefusesBrokenSeeds) {
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"setting before a section", "id = 1\n"},
+        {"unknown section", "[people]\n"},
+        {"line without =", "[user]\nid 1\n"},
+        {"user without name", "[user]\nid = 1\n"},
+        {"task without project", "[task]\nid = 1\n"},
+        {"unknown service setting", "[service]\nport = 1\n"},
+        {"tolerance not a number", "[service]\nmytime_tolerance = soon\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ParseSeed(c.text)) << c.what;
+    }
+}
+
+TEST(DevServiceFaultTest, RuleFieldsAreChecked) {
+    const struct {
+        const char* fields;
+        bool valid;
+    } cases[] = {
+        {"action=ping&http_status=500&next=1", true},
+        {"delay_ms=20&rate=0.5", true},
+        {"http_status=99", false},
+        {"rate=1.5", false},
+        {"next=0", false},
+        {"delay_ms=soon", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseFaultRule(FormBody(c.fields)).isOk(), c.valid) << c.fields;
+    }
+}
+
+TEST(DevServiceFaultTest, CountedRuleEndsAndOtherActionsPass) {
+    FaultInjector faults(1);
+    faults.add(ParseFaultRule(FormBody("action=ping&statuscode=9&next=2")).value());
+
+    EXPECT_FALSE(faults.take("getproject"));
+    EXPECT_EQ(faults.take("ping")->statusCode, "9");
+    EXPECT_TRUE(faults.take("ping"));
+    EXPECT_FALSE(faults.take("ping"));
+}
+
+TEST(DevServiceFaultTest, RateHitsSomeRequestsOnly) {
+    FaultInjector faults(7);
+    faults.add(ParseFaultRule(FormBody("drop=1&rate=0.5")).value());
+    int hits = 0;
+    for (int i = 0; i < 200; ++i) {
+        hits += faults.take("ping") ? 1 : 0;
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_LT(hits, 200);
+}
+
+}  // namespace
+}  // namespace tx::dev

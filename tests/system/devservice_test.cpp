@@ -1,0 +1,366 @@
+// The development service started as a program and spoken to over loopback HTTP(S). The digests
+// are computed here with the client's own digest code, so the two sides check each other.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/digests.h"
+#include "foundation/url_encode.h"
+#include "tests/system/support/devservice_process.h"
+#include "tests/unit/temp_folder.h"
+
+namespace tx {
+namespace {
+
+constexpr const char* kMarker = "[testmk]";
+constexpr const char* kUserName = "alice@example.com";
+constexpr const char* kPassword = "s3cret pass";
+
+constexpr const char* kSeed = R"(# two projects, one user, two tasks
+[service]
+mytime_tolerance = 300
+
+[options]
+idle_detection_flag = 1
+
+[user]
+id = 12
+name = alice@example.com
+password = s3cret pass
+
+[user]
+id = 13
+name = bob
+password = hunter2
+auth_method = gphrase
+idle_detection_flag = 0
+
+[project]
+id = 34
+name = Web Site
+description = Main;site
+canaddtask = 1
+
+[project]
+id = 35
+type = harvest
+name = Old
+active = no
+
+[task]
+id = 5
+project = 34
+name = Design
+
+[task]
+id = 6
+project = 34
+name = Review
+always_active = yes
+)";
+
+std::string Field(const std::string& reply, const std::string& name) {
+    size_t start = 0;
+    while (start <= reply.size()) {
+        size_t end = reply.find('&', start);
+        if (end == std::string::npos) {
+            end = reply.size();
+        }
+        const std::string piece = reply.substr(start, end - start);
+        if (piece.rfind(name + "=", 0) == 0) {
+            return piece.substr(name.size() + 1);
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string Hmac(const std::string& message, const std::string& key) {
+    const Result<std::string> digest = HmacSha1Hex(message, key);
+    return digest ? digest.value() : std::string();
+}
+
+std::string Now() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+// The login token key; `userPart` is the user name before its "@".
+std::string TokenKey(const std::string& password, const std::string& userPart = "alice") {
+    return password + "+" + CURLEncode::UrlEncodeBytes(userPart);
+}
+
+std::string LoginBody(const std::string& userName, const std::string& password,
+                      const std::string& myTime) {
+    const std::string encodedName = CURLEncode::UrlEncodeBytes(userName);
+    const std::string message =
+        std::string(kMarker) + myTime + "+" + encodedName + "+" + password + "+" + myTime + kMarker;
+    return "action=login&type=windows&username=" + encodedName + "&mytime=" + myTime +
+           "&version=1.6&build=Build+1%2E6%2E20260920&use_puturl=1&token=" +
+           Hmac(message, TokenKey(password, userName.substr(0, userName.find('@')))) +
+           "&branding=tembrix&multiupload=1&use_urlencode=1";
+}
+
+// The body with `auth` over the part from "userid=" on, then `tail`.
+std::string SignedOverSection(const std::string& body, const std::string& key,
+                              const std::string& tail = {}) {
+    return body + "&auth=" + Hmac(body.substr(body.find("userid=")), key) + tail;
+}
+
+std::string Reversed(const std::string& text) {
+    return std::string(text.rbegin(), text.rend());
+}
+
+class DevServiceTest : public ::testing::Test {
+  protected:
+    void start(std::vector<std::string> extra = {}, const std::string& seed = kSeed) {
+        httpPort_ = test::FreeLoopbackPort();
+        std::vector<std::string> arguments{
+            "--http", std::to_string(httpPort_), "--seed",         folder_.write("seed.ini", seed),
+            "--db",   folder_ / "service.db",    "--login-marker", kMarker};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        service_ = std::make_unique<test::DevServiceProcess>(
+            std::string(TX_APP_FOLDER) + "txdevservice", arguments, folder_ / "output.txt");
+        ASSERT_TRUE(service_->waitUntilReady(httpPort_))
+            << test::ReadWholeFile(folder_ / "output.txt");
+    }
+
+    httplib::Result postTo(const std::string& path, const std::string& body) {
+        httplib::Client client("127.0.0.1", httpPort_);
+        return client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    }
+
+    std::string post(const std::string& body) {
+        auto reply = postTo("/vud3/dispatcher.php", body);
+        return reply && reply->status == 200 ? reply->body : "no reply";
+    }
+
+    // Logs in and gives the session signing key the client derives from the reply.
+    std::string logIn() {
+        const std::string reply = post(LoginBody(kUserName, kPassword, Now()));
+        EXPECT_EQ(Field(reply, "statuscode"), "1") << reply;
+        sessionKey_ = Field(reply, "sessionkey");
+        return Hmac(kMarker + sessionKey_ + kMarker, TokenKey(kPassword));
+    }
+
+    std::string ping(const std::string& key, const std::string& myTime) {
+        return post("action=ping&type=windows&userid=12&mytime=" + myTime +
+                    "&auth=" + Hmac("userid=12&mytime=" + myTime, key));
+    }
+
+    test::TempFolder folder_;
+    int httpPort_ = 0;
+    std::string sessionKey_;
+    std::unique_ptr<test::DevServiceProcess> service_;
+};
+
+TEST_F(DevServiceTest, LoginWithTheDigestGivesASessionAndItsSigningKeyIsAccepted) {
+    start();
+    const std::string reply = post(LoginBody(kUserName, kPassword, Now()));
+
+    EXPECT_EQ(Field(reply, "statuscode"), "1") << reply;
+    EXPECT_EQ(Field(reply, "userid"), "12");
+    EXPECT_EQ(Field(reply, "sessionkey").size(), 40u);
+    EXPECT_FALSE(Field(reply, "servertime").empty());
+    EXPECT_EQ(Field(reply, "project"), "34:native:Web+Site:Main%5Bsemi%5Dsite");
+    EXPECT_EQ(Field(reply, "project_now_allowed"), "35:harvest:Old:");
+    EXPECT_EQ(Field(reply, "idle_detection_flag"), "1");
+
+    const std::string sessionKey = Field(reply, "sessionkey");
+    const std::string signingKey = Hmac(kMarker + sessionKey + kMarker, TokenKey(kPassword));
+    EXPECT_EQ(Field(ping(signingKey, Now()), "statuscode"), "1");
+}
+
+// Each signing key mode of the login reply, derived here as the client derives it.
+TEST_F(DevServiceTest, SigningKeyModes) {
+    start({"--phrase-prefix", "testphrase"});
+    const std::string marker = kMarker;
+    struct Case {
+        const char* what;
+        std::string userName;
+        std::string password;
+        std::string loginTail;
+        const char* userId;
+        const char* authMethod;
+        std::function<std::string(const std::string&)> signingKey;
+    };
+    const Case cases[] = {
+        {"token", kUserName, kPassword, "", "12", "token",
+         [&](const std::string& sk) { return Hmac(marker + sk + marker, TokenKey(kPassword)); }},
+        {"simple session", kUserName, kPassword, "&simplesession=1", "12", "token",
+         [](const std::string& sk) { return Reversed(sk); }},
+        {"gphrase", "bob", "hunter2", "", "13", "gphrase",
+         [&](const std::string& sk) { return Hmac(marker + sk + marker, "testphrase+bob"); }},
+    };
+    for (const Case& c : cases) {
+        const std::string now = Now();
+        const std::string reply = post(LoginBody(c.userName, c.password, now) + c.loginTail);
+        ASSERT_EQ(Field(reply, "statuscode"), "1") << c.what << ": " << reply;
+        EXPECT_EQ(Field(reply, "auth_method"), c.authMethod) << c.what;
+        const std::string key = c.signingKey(Field(reply, "sessionkey"));
+        const std::string userId = c.userId;
+        const std::string pinged =
+            post("action=ping&type=windows&userid=" + userId + "&mytime=" + now +
+                 "&auth=" + Hmac("userid=" + userId + "&mytime=" + now, key));
+        EXPECT_EQ(Field(pinged, "statuscode"), "1") << c.what << ": " << pinged;
+    }
+}
+
+TEST_F(DevServiceTest, UserOptionsComeBeforeTheSessionOptions) {
+    start({"--phrase-prefix", "testphrase"});
+    const std::string reply = post(LoginBody("bob", "hunter2", Now()));
+    EXPECT_EQ(Field(reply, "idle_detection_flag"), "0") << reply;
+    EXPECT_EQ(reply.find("idle_detection_flag=1"), std::string::npos) << reply;
+}
+
+TEST_F(DevServiceTest, Md5DigestModeWantsTheDigestOfThePassword) {
+    start({}, std::string(kSeed) + "\n[service]\npassword_digest = md5\n");
+    const Result<std::string> digest = Md5Hex(std::string_view(kPassword));
+    ASSERT_TRUE(digest);
+    EXPECT_EQ(Field(post(LoginBody(kUserName, kPassword, Now())), "statuscode"), "0");
+    EXPECT_EQ(Field(post(LoginBody(kUserName, digest.value(), Now())), "statuscode"), "1");
+}
+
+TEST_F(DevServiceTest, LoginRefusals) {
+    start();
+    const long long now = std::stoll(Now());
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* statusCode;
+    };
+    const Case cases[] = {
+        {"wrong password", LoginBody(kUserName, "s3cret", Now()), "0"},
+        {"unknown user", LoginBody("bob@example.com", kPassword, Now()), "0"},
+        {"clock too far off", LoginBody(kUserName, kPassword, std::to_string(now - 3600)), "7"},
+        {"token for another time",
+         [&] {
+             std::string body = LoginBody(kUserName, kPassword, Now());
+             const size_t time = body.find("&mytime=") + 8;
+             body.replace(time, 10, std::to_string(now + 5));
+             return body;
+         }(),
+         "0"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = post(c.body);
+        EXPECT_EQ(Field(reply, "statuscode"), c.statusCode) << c.what << ": " << reply;
+        EXPECT_TRUE(Field(reply, "sessionkey").empty()) << c.what;
+    }
+}
+
+TEST_F(DevServiceTest, RequestsAreCheckedAgainstTheSessionSigningKey) {
+    start();
+    const std::string key = logIn();
+    const std::string now = Now();
+    const std::string projects = "action=getproject&type=windows&userid=12&mytime=" + now;
+    const std::string tasks =
+        "action=getactivity&type=windows&userid=12&projectid=34&mytime=" + now;
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* statusCode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"project list", SignedOverSection(projects, key), "1", ""},
+        {"task list", SignedOverSection(tasks, key, "&fetch_thirdparty=0"), "1", ""},
+        {"project list, other key", SignedOverSection(projects, std::string(40, 'a')), "0",
+         "400101"},
+        {"task list signed without the project",
+         tasks + "&auth=" + Hmac("userid=12&mytime=" + now, key), "0", "400101"},
+        {"ping, old time",
+         "action=ping&type=windows&userid=12&mytime=1000&auth=" +
+             Hmac("userid=12&mytime=1000", key),
+         "0", "400102"},
+        {"ping, unknown user",
+         "action=ping&type=windows&userid=99&mytime=" + now +
+             "&auth=" + Hmac("userid=99&mytime=" + now, key),
+         "0", "400103"},
+        {"ping, no auth", "action=ping&type=windows&userid=12&mytime=" + now, "0", "400101"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = post(c.body);
+        EXPECT_EQ(Field(reply, "statuscode"), c.statusCode) << c.what << ": " << reply;
+        EXPECT_EQ(Field(reply, "reason"), c.reason) << c.what;
+    }
+    const std::string taskReply = post(SignedOverSection(tasks, key));
+    EXPECT_EQ(Field(taskReply, "activity"), "5:Design;6:Review");
+    EXPECT_EQ(Field(taskReply, "activity_always_active"), "6");
+    EXPECT_EQ(Field(taskReply, "canaddtask"), "1");
+}
+
+TEST_F(DevServiceTest, CreatedTaskJoinsTheListAndASecondOneOfTheSameNameIsRefused) {
+    start();
+    const std::string key = logIn();
+    const std::string body =
+        "action=createactivity&type=windows&userid=12&projectid=34&mytime=" + Now() +
+        "&name=0x540x650x730x740x00";
+
+    const std::string created = post(SignedOverSection(body, key, "&description=0x00"));
+    EXPECT_EQ(Field(created, "statuscode"), "1") << created;
+    EXPECT_EQ(Field(created, "activity"), "5:Design;6:Review;" + Field(created, "newid") + ":Test");
+
+    const std::string again = post(SignedOverSection(body, key, "&description=0x00"));
+    EXPECT_EQ(Field(again, "reason"), "400009") << again;
+}
+
+TEST_F(DevServiceTest, LogoutEndsTheSession) {
+    start();
+    const std::string key = logIn();
+    const std::string now = Now();
+    const std::string tag = sessionKey_.substr(0, 3) + sessionKey_.substr(37);
+    const std::string logout = "action=logout&use_server_time=1&userid=12&mytime=" + now +
+                               "&auth=" + Hmac("userid=12&mytime=" + now, key) + "&session=" + tag +
+                               "&activityhistory_xml=<activityhistory/>";
+
+    EXPECT_EQ(Field(post(logout), "statuscode"), "1");
+    EXPECT_EQ(Field(ping(key, now), "reason"), "400101");
+}
+
+TEST_F(DevServiceTest, InjectedHttpStatusHitsOnlyTheNextRequest) {
+    start();
+    const std::string key = logIn();
+    auto added = postTo("/devservice/faults", "action=ping&http_status=500&next=1");
+    ASSERT_TRUE(added && added->status == 200);
+
+    auto first = postTo("/vud3/dispatcher.php", "action=ping&userid=12");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 500);
+    EXPECT_EQ(Field(ping(key, Now()), "statuscode"), "1");
+}
+
+TEST_F(DevServiceTest, FaultsFromTheCommandLine) {
+    start({"--fault", "action=login&statuscode=0&reason=500002&next=1", "--fault",
+           "action=getproject&drop=1"});
+    const std::string refused = post(LoginBody(kUserName, kPassword, Now()));
+    EXPECT_EQ(refused, "statuscode=0&reason=500002");
+    const std::string key = logIn();
+
+    auto dropped =
+        postTo("/vud3/dispatcher.php",
+               SignedOverSection("action=getproject&type=windows&userid=12&mytime=" + Now(), key));
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(Field(ping(key, Now()), "statuscode"), "1");
+}
+
+TEST_F(DevServiceTest, ServesHttpsWithAGeneratedCertificate) {
+    const int httpsPort = test::FreeLoopbackPort();
+    start({"--https", std::to_string(httpsPort)});
+    httplib::SSLClient client("127.0.0.1", httpsPort);
+    client.enable_server_certificate_verification(false);
+
+    auto reply = client.Post("/vud3/dispatcher.php", LoginBody(kUserName, kPassword, Now()),
+                             "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(Field(reply->body, "statuscode"), "1");
+}
+
+}  // namespace
+}  // namespace tx

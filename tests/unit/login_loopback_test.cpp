@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "protocol/login_request.h"
+#include "protocol/wininet_transport.h"
+#include "tests/unit/login_test_support.h"
+#include "tests/unit/loopback_http_server.h"
+
+namespace tx {
+namespace {
+
+// A service that checks the login token the way the real one does and accepts it.
+TEST(LoginLoopbackTest, ServiceVerifiesTheTokenAndTheSessionIsSigned) {
+    test::LoopbackHttpServer server;
+    std::string received;
+    server.routes().Post(
+        "/vud3/dispatcher.php", [&](const httplib::Request& request, httplib::Response& response) {
+            received = request.body;
+            const std::string time = request.get_param_value("mytime");
+            const std::string expected = test::login::ReferenceHmacSha1Hex(
+                "p\xE4ss+jane",
+                "[signin]" + time + "+jane%40example%2Ecom+p\xE4ss+" + time + "[signin]");
+            const bool valid = request.get_param_value("token") == expected;
+            response.set_content(valid ? "statuscode=1&servertime=1790000900&userid=5&sessionkey="
+                                         "abcdefghijabcdefghijabcdefghijabcdefghij"
+                                       : "statuscode=0&reason=1",
+                                 "text/plain");
+        });
+    ASSERT_TRUE(server.start());
+
+    test::login::LoginHarness h;
+    WinInetTransport winInet(*h.codec, h.log);
+    h.realWinInet = &winInet;
+    LoginRequest login(h.services());
+    login.setCredentials("jane@example.com", "p\xC3\xA4ss");
+    login.setCertificateCheck(true);
+
+    EXPECT_EQ(login.LogIn(server.address("/vud3/dispatcher.php"), HttpVariation::WinInet), 1);
+    EXPECT_NE(received.find("&username=jane%40example%2Ecom&"), std::string::npos);
+    EXPECT_EQ(h.serverClock.readings, std::vector<int64_t>{1790000900});
+    EXPECT_EQ(h.session.userId(), "5");
+    EXPECT_EQ(h.session.snapshot()->signingKey,
+              test::login::ReferenceHmacSha1Hex(
+                  "p\xE4ss+jane", "[signin]abcdefghijabcdefghijabcdefghijabcdefghij[signin]"));
+}
+
+}  // namespace
+}  // namespace tx

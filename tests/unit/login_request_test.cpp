@@ -1,0 +1,353 @@
+#include "protocol/login_request.h"
+
+#include <gtest/gtest.h>
+
+#include "protocol/login_transport.h"
+#include "tests/unit/login_test_support.h"
+
+namespace tx {
+namespace {
+
+constexpr const char* kUser = "jane.doe@example.com";
+constexpr const char* kPassword = "S3cret!pw";
+constexpr const char* kSessionKeyField = "SKabcdefghijklmnopqrstuvwxyz0123456789XYtail";
+constexpr const char* kSessionKey = "SKabcdefghijklmnopqrstuvwxyz0123456789XY";
+constexpr const char* kBucketKey = "BUCKETsecretKEY";
+
+std::string Accepted(const std::string& extra = "") {
+    return std::string("statuscode=1&servertime=1790000500&userid=77&sessionkey=") +
+           kSessionKeyField + extra;
+}
+
+std::string ExpectedToken(const std::string& password, int64_t myTime) {
+    const std::string time = std::to_string(myTime);
+    return test::login::ReferenceHmacSha1Hex(
+        password + "+jane%2Edoe",
+        "[signin]" + time + "+jane%2Edoe%40example%2Ecom+" + password + "+" + time + "[signin]");
+}
+
+std::string TokenMarkedKey(const std::string& password) {
+    return test::login::ReferenceHmacSha1Hex(password + "+jane%2Edoe",
+                                             std::string("[signin]") + kSessionKey + "[signin]");
+}
+
+class LoginRequestTest : public testing::Test {
+  protected:
+    LoginRequestTest() { login_.setCredentials(kUser, kPassword); }
+
+    int logInWith(const std::string& reply) {
+        h_.winInet.reply(reply);
+        return login_.LogIn(test::login::kPrimary, HttpVariation::WinInet);
+    }
+
+    test::login::LoginHarness h_;
+    LoginRequest login_{h_.services()};
+};
+
+TEST_F(LoginRequestTest, SendsTheLoginBodyFieldByField) {
+    login_.setCertificateCheck(false);
+    ASSERT_EQ(logInWith(Accepted()), 1);
+    ASSERT_EQ(h_.winInet.posts.size(), 1u);
+    const test::login::ScriptedPost& post = h_.winInet.posts[0];
+    EXPECT_EQ(post.address, test::login::kPrimary);
+    EXPECT_FALSE(post.options.validateCertificate);
+    EXPECT_EQ(post.body,
+              "action=login&type=windows&username=jane%2Edoe%40example%2Ecom&mytime=1790000123"
+              "&version=1.6&build=Build+1%2E6%2E20260920&use_puturl=1&token=" +
+                  ExpectedToken(kPassword, test::login::kLoginClock) +
+                  "&branding=tembrix&computername=desk-7"
+                  "&os=Debian+GNU%2FLinux+12+%28bookworm%29+Version+6%2E1%2E0+"
+                  "&multiupload=1&use_urlencode=1&username2="
+                  "0x6A0x610x6E0x650x2E0x640x6F0x650x400x650x780x610x6D0x700x6C0x650x2E0x630x6F"
+                  "0x6D0x00");
+    EXPECT_TRUE(h_.winHttp.posts.empty());
+}
+
+TEST_F(LoginRequestTest, ConfigurationTurnsPutUrlsOffAndAsksForASimpleSession) {
+    h_.config.write(cfg::kUploadUsePutUrl, "no");
+    h_.config.write(cfg::kSessionSimple, "yes");
+    h_.system.host.clear();
+    h_.system.os.reset();
+    ASSERT_EQ(logInWith(Accepted()), 1);
+    const std::string& body = h_.winInet.posts[0].body;
+    EXPECT_NE(body.find("&use_puturl=0&"), std::string::npos);
+    EXPECT_NE(body.find("&branding=tembrix&multiupload=1&use_urlencode=1&simplesession=1"
+                        "&username2=0x6A"),
+              std::string::npos);
+    EXPECT_EQ(h_.session.snapshot()->signingKey, "YX9876543210zyxwvutsrqponmlkjihgfedcbaKS");
+}
+
+TEST_F(LoginRequestTest, WinHttpVariationPostsThroughWinHttp) {
+    h_.winHttp.reply(Accepted());
+    EXPECT_EQ(login_.LogIn(test::login::kPrimary, HttpVariation::WinHttp), 1);
+    EXPECT_TRUE(h_.winInet.posts.empty());
+    EXPECT_EQ(h_.winHttp.posts.size(), 1u);
+    EXPECT_EQ(login_.target().variation, HttpVariation::WinHttp);
+}
+
+TEST_F(LoginRequestTest, SessionValuesFromTheReplyInEachSigningKeyMode) {
+    const struct {
+        const char* extra;
+        std::string signingKey;
+    } cases[] = {
+        {"", TokenMarkedKey(kPassword)},
+        {"&auth_method=token", TokenMarkedKey(kPassword)},
+        {"&auth_method=gphrase",
+         test::login::ReferenceHmacSha1Hex("tmbxphrase+jane.doe",
+                                           std::string("[signin]") + kSessionKey + "[signin]")},
+    };
+    for (const auto& c : cases) {
+        test::login::LoginHarness h;
+        LoginRequest login(h.services());
+        login.setCredentials(kUser, kPassword);
+        h.winInet.reply(Accepted(c.extra));
+        ASSERT_EQ(login.LogIn(test::login::kPrimary, HttpVariation::WinInet), 1) << c.extra;
+        const auto session = h.session.snapshot();
+        EXPECT_EQ(session->userId, "77");
+        EXPECT_EQ(session->sessionKey, kSessionKey);
+        EXPECT_EQ(session->signingKey, c.signingKey) << c.extra;
+        EXPECT_TRUE(login.options().loggedIn);
+    }
+}
+
+TEST_F(LoginRequestTest, Md5ModeUsesTheSameDigestOnEveryServer) {
+    h_.config.write(cfg::kBrandingAuth, "md5");
+    h_.winInet.fail(503, 0);
+    h_.winInet.reply(Accepted());
+    const LoginTransportOutcome outcome = RunLoginTransportProcedure(
+        {test::login::kPrimary, test::login::kBackup, ""}, HttpVariation::WinInet,
+        [this](const std::string& address, HttpVariation variation) {
+            return login_.LogIn(address, variation);
+        },
+        h_.operations, h_.log);
+    ASSERT_EQ(outcome.result, 1);
+    ASSERT_EQ(h_.winInet.posts.size(), 2u);
+    const std::string md5 = test::ReferenceMd5Hex(kPassword);
+    const std::string token = "&token=" + ExpectedToken(md5, test::login::kLoginClock) + "&";
+    EXPECT_NE(h_.winInet.posts[0].body.find(token), std::string::npos);
+    EXPECT_NE(h_.winInet.posts[1].body.find(token), std::string::npos);
+    EXPECT_EQ(h_.winInet.posts[1].address, test::login::kBackup);
+    EXPECT_EQ(h_.session.snapshot()->signingKey, TokenMarkedKey(md5));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string reply;
+    bool confirmUpgrade;
+    int result;
+    std::string message;
+    std::string title;
+    int quits;
+    std::vector<std::string> dialogs;
+    std::vector<std::string> opened;
+};
+
+TEST_F(LoginRequestTest, RepliesGiveTheirOutcomeAndMessage) {
+    const std::string wrong = "Wrong user name or password. Please try again.";
+    const std::string busy = "Server is temporarily not available. Please try again later.";
+    const std::string fatal = "Tembrix Client- Error ";
+    const std::string clock =
+        "It looks that the time on your local machine is too different from the real time.\n"
+        "Please make sure that the time on your local machine is correct.";
+    const std::string url = "https://get.example/client";
+    const RefusalCase cases[] = {
+        {"wrong password", "statuscode=0&reason=0", false, 0, wrong, "Login", 0, {}, {}},
+        {"no reason", "statuscode=0", false, 0, wrong, "Login", 0, {}, {}},
+        {"busy 1", "statuscode=0&reason=500001", false, 0, busy, "Login", 0, {}, {}},
+        {"busy 2", "statuscode=0&reason=500002", false, 0, busy, "Login", 0, {}, {}},
+        {"busy 3", "statuscode=0&reason=500003", false, 0, busy, "Login", 0, {}, {}},
+        {"address",
+         "statuscode=7&reason=500002",
+         false,
+         0,
+         "You are not allowed to log in from the current IP address.",
+         fatal,
+         1,
+         {},
+         {}},
+        {"clock", "statuscode=7&reason=500001", false, 0, clock, fatal, 1, {}, {}},
+        {"clock without reason", "statuscode=7", false, 0, clock, fatal, 1, {}, {}},
+        {"upgrade required, declined",
+         "statuscode=9&version=1.7&upgradeurl=" + url,
+         false,
+         0,
+         "",
+         "",
+         1,
+         {"forced 1.7 " + url},
+         {}},
+        {"upgrade required, confirmed",
+         "statuscode=9&version=1.7&upgradeurl=" + url,
+         true,
+         0,
+         "",
+         "",
+         1,
+         {"forced 1.7 " + url},
+         {url}},
+        {"optional upgrade accepted",
+         Accepted("&version=1.7&upgradeurl=" + url),
+         true,
+         0,
+         "",
+         "",
+         1,
+         {"optional 1.7 " + url},
+         {url}},
+        {"optional upgrade of a file address",
+         Accepted("&version=1.7&upgradeurl=file:///x"),
+         true,
+         0,
+         "",
+         "",
+         1,
+         {"optional 1.7 file:///x"},
+         {}},
+        {"optional upgrade declined",
+         Accepted("&version=1.7&upgradeurl=" + url),
+         false,
+         1,
+         "",
+         "",
+         0,
+         {"optional 1.7 " + url},
+         {}},
+        {"same version", Accepted("&version=1.6&upgradeurl=" + url), true, 1, "", "", 0, {}, {}},
+        {"other status code",
+         "statuscode=2&userid=77&version=1.7&upgradeurl=" + url,
+         true,
+         1,
+         "",
+         "",
+         0,
+         {},
+         {}},
+        {"removed-user code at login", "statuscode=6&userid=77", true, 1, "", "", 0, {}, {}},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::login::LoginHarness h;
+        h.ui.confirmUpgrade = c.confirmUpgrade;
+        LoginRequest login(h.services());
+        login.setCredentials(kUser, kPassword);
+        h.winInet.reply(c.reply);
+        EXPECT_EQ(login.LogIn(test::login::kPrimary, HttpVariation::WinInet), c.result);
+        if (c.message.empty()) {
+            EXPECT_TRUE(h.ui.messages.empty());
+        } else {
+            ASSERT_EQ(h.ui.messages.size(), 1u);
+            EXPECT_EQ(h.ui.messages[0].text, c.message);
+            EXPECT_EQ(h.ui.messages[0].title, c.title);
+            EXPECT_EQ(h.ui.messages[0].icon, MessageIcon::Warning);
+        }
+        EXPECT_EQ(h.ui.quits, c.quits);
+        EXPECT_EQ(h.ui.events, c.dialogs);
+        EXPECT_EQ(h.ui.opened, c.opened);
+        EXPECT_EQ(h.session.userId(), c.result == 1 ? "77" : "");
+        EXPECT_EQ(login.options().loggedIn, c.result == 1);
+        EXPECT_EQ(h.serverClock.readings.size(), 1u);
+    }
+}
+
+TEST_F(LoginRequestTest, ClockTakesTheServerTimeWhateverTheStatus) {
+    EXPECT_EQ(logInWith("statuscode=0&reason=1&servertime=1790001000"), 0);
+    EXPECT_EQ(h_.serverClock.readings, std::vector<int64_t>{1790001000});
+    EXPECT_TRUE(h_.log.contains("trace|Login|time-init (s:1790001000|c:1790000000)"));
+    EXPECT_TRUE(h_.log.contains("main|[LogIn]|Logged in unsuccessfully"));
+
+    EXPECT_EQ(logInWith("statuscode=7"), 0);
+    EXPECT_EQ(h_.serverClock.readings, (std::vector<int64_t>{1790001000, 0}));
+}
+
+TEST_F(LoginRequestTest, ReplyWithoutStatusIsNoUsableReply) {
+    EXPECT_EQ(logInWith("servertime=1790001000&userid=5"), -1);
+    EXPECT_TRUE(h_.serverClock.readings.empty());
+    EXPECT_TRUE(h_.log.contains("trace|Login|No status code returned, wrong reply format."));
+    EXPECT_EQ(h_.operations.items.back(),
+              std::string("login|URL=") + test::login::kPrimary + ", v=wininet, status=");
+    EXPECT_TRUE(h_.ui.messages.empty());
+    EXPECT_EQ(h_.session.userId(), "");
+}
+
+TEST_F(LoginRequestTest, TransportFailuresAreNoUsableReply) {
+    h_.winInet.fail(404, 0);
+    EXPECT_EQ(login_.LogIn(test::login::kPrimary, HttpVariation::WinInet), -1);
+    EXPECT_TRUE(h_.log.contains("trace|Login|After SendHttpPostUsingWinInet, status=0"));
+    EXPECT_TRUE(h_.log.contains(
+        "main|[Login]|(WinInet) Receive **Invalid Status** (HttpStatus=404 LastError=0)"));
+    EXPECT_TRUE(h_.log.contains("main|[LogIn]|logged in unsuccessfully"));
+    EXPECT_EQ(h_.operations.items.back(),
+              std::string("login|Wininet Failed (0,0) (") + test::login::kPrimary + ")");
+
+    h_.winHttp.fail(0, 12007);
+    EXPECT_EQ(login_.LogIn(test::login::kBackup, HttpVariation::WinHttp), -1);
+    EXPECT_TRUE(h_.log.contains("trace|Login|After httpClient.SendHttpRequest, status=0"));
+    EXPECT_TRUE(
+        h_.log.contains("trace|[Login]|Receive **Invalid Status** (HttpStatus=0 LastError=12007)"));
+    EXPECT_EQ(h_.operations.items.back(),
+              std::string("login|Winhttp Failed (0,12007)(") + test::login::kBackup + ")");
+    EXPECT_TRUE(h_.serverClock.readings.empty());
+}
+
+TEST_F(LoginRequestTest, DebugFlagFollowsTheReply) {
+    EXPECT_EQ(logInWith(Accepted("&debug=1")), 1);
+    EXPECT_EQ(logInWith("statuscode=0&debug=yes"), 0);
+    EXPECT_EQ(h_.debugModes, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(login_.options().debugMode) << "a refused login changes no session option";
+}
+
+TEST_F(LoginRequestTest, LoadBalancingMovesTheTargetOnlyWhenThePingAnswers) {
+    ASSERT_EQ(logInWith(Accepted("&lb_url=https://lb7.example")), 1);
+    EXPECT_EQ(login_.target().address, "https://lb7.example/vud3/dispatcher.php");
+    EXPECT_EQ(h_.pings, std::vector<std::string>{"https://lb7.example/vud3/dispatcher.php"});
+
+    h_.pingAnswers = false;
+    ASSERT_EQ(logInWith(Accepted("&lb_url=https://lb8.example")), 1);
+    EXPECT_EQ(login_.target().address, test::login::kPrimary);
+}
+
+TEST_F(LoginRequestTest, ProjectListReceivesTheAcceptedReplyOnly) {
+    EXPECT_EQ(logInWith("statuscode=0&project=1:native:A:"), 0);
+    EXPECT_TRUE(h_.projectReplies.empty());
+    EXPECT_EQ(logInWith(Accepted("&project=1:native:A:")), 1);
+    ASSERT_EQ(h_.projectReplies.size(), 1u);
+    EXPECT_NE(h_.projectReplies[0].find("project=1:native:A:"), std::string::npos);
+}
+
+TEST_F(LoginRequestTest, SuccessRecordsTheUserOperationsInOrder) {
+    ASSERT_EQ(logInWith(Accepted("&use_actwatch=1&directupload=no&directupload_ver=2")), 1);
+    EXPECT_EQ(h_.operations.items,
+              (std::vector<std::string>{
+                  std::string("login|URL=") + test::login::kPrimary + ", v=wininet, status=1",
+                  "start|Login successfully (version Build 1.6.20260920)",
+                  "start|(From server)ATracker: True, UTracker: False",
+                  "start|DirectUpload=0 DirectUpload_Version=2 UseProcess=1"}));
+    EXPECT_TRUE(
+        h_.log.contains("trace|[LogIn]|Get flags from server (actwatch: True, upwatch: "
+                        "False)"));
+    EXPECT_TRUE(h_.log.contains("main|Configuration|HTTP variation=wininet"));
+    EXPECT_TRUE(h_.log.contains("main|CLIENT INFO|Version 1.6, Build Build 1.6.20260920"));
+    EXPECT_TRUE(h_.log.contains("main|[LogIn]|Logged in successfully"));
+}
+
+TEST_F(LoginRequestTest, NoSecretReachesALog) {
+    h_.config.write(cfg::kBrandingAuth, "md5");
+    ASSERT_EQ(logInWith(Accepted(std::string("&debug=1&bucketKey=") + kBucketKey +
+                                 "&auth_method=gphrase&uploadurl=https://up.example/a")),
+              1);
+    ASSERT_EQ(logInWith("statuscode=0&debug=1&sessionkey=" + std::string(kSessionKeyField)), 0);
+    const std::string logged = h_.allLogLines();
+    ASSERT_TRUE(h_.log.contains("Server Returns: ")) << "the reply is logged in debug mode";
+    ASSERT_TRUE(h_.log.contains("PostData=action=login"));
+    const std::string token =
+        ExpectedToken(test::ReferenceMd5Hex(kPassword), test::login::kLoginClock);
+    for (const std::string& secret :
+         {std::string(kPassword), test::ReferenceMd5Hex(kPassword), token,
+          std::string(kSessionKey), h_.session.snapshot()->signingKey, std::string(kBucketKey),
+          std::string("[signin]"), std::string("tmbxphrase")}) {
+        EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
+    }
+}
+
+}  // namespace
+}  // namespace tx

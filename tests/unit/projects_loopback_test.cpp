@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "protocol/project_list_request.h"
+#include "protocol/task_list_request.h"
+#include "protocol/winhttp_transport.h"
+#include "protocol/wininet_transport.h"
+#include "tests/unit/loopback_http_server.h"
+#include "tests/unit/projects_test_support.h"
+
+namespace tx {
+namespace {
+
+// A dispatcher that checks each body's `auth` over its section, as the service does, and answers
+// the project and task list requests.
+class ProjectsLoopbackTest : public projtest::ProjectRequestsFixture {
+  protected:
+    void SetUp() override {
+        projtest::ProjectRequestsFixture::SetUp();
+        server_.routes().Post("/vud3/dispatcher.php", [](const httplib::Request& request,
+                                                         httplib::Response& response) {
+            response.set_content(Answer(request.body), "text/plain; charset=utf-8");
+        });
+        ASSERT_TRUE(server_.start());
+        wininet_ = std::make_unique<WinInetTransport>(*codec_, log_);
+        winhttp_ = std::make_unique<WinHttpTransport>(*codec_);
+        realSender_ = std::make_unique<RequestSender>(Transports{*wininet_, *winhttp_}, *session_,
+                                                      *codec_, log_);
+        context_ = std::make_unique<ProjectRequestContext>(ProjectRequestContext{
+            *realSender_, *session_,
+            [this] {
+                return RequestTarget{server_.address("/vud3/dispatcher.php"), true, variation_};
+            },
+            config_, *codec_, log_, ui_, hooks_, state_});
+    }
+
+    static std::string Answer(const std::string& body) {
+        const size_t start = body.find("userid=");
+        const size_t auth = body.find("&auth=");
+        if (start == std::string::npos || auth == std::string::npos ||
+            body.substr(auth + 6, 40) !=
+                projtest::ReferenceHmacHex(projtest::kSigningKey,
+                                           body.substr(start, auth - start))) {
+            return "statuscode=2&reason=400100";
+        }
+        if (body.starts_with("action=getproject&")) {
+            return "statuscode=1&project=34:native:Caf%C3%A9[colon]Bar:x&project_now_allowed=";
+        }
+        return "statuscode=1&activity=5:D%C3%A9sign;6:Review&activity_always_active=6\r\n";
+    }
+
+    test::LoopbackHttpServer server_;
+    std::unique_ptr<WinInetTransport> wininet_;
+    std::unique_ptr<WinHttpTransport> winhttp_;
+    std::unique_ptr<RequestSender> realSender_;
+};
+
+TEST_F(ProjectsLoopbackTest, ProjectAndTaskListsTravelOverBothTransports) {
+    for (HttpVariation variation : {HttpVariation::WinInet, HttpVariation::WinHttp}) {
+        variation_ = variation;
+        state_.replaceList({});
+        ASSERT_TRUE(RefreshProjectsBeforeLogging(context()));
+        const ProjectList list = state_.projects();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].name, "Café:Bar");
+
+        int tokenRefresh = -1;
+        ASSERT_TRUE(GetActivity(context(), 0, tokenRefresh));
+        EXPECT_EQ(tokenRefresh, 0);
+        EXPECT_EQ(state_.project(0)->tasks,
+                  (TaskList{{"5", "Désign", "", false}, {"6", "Review", "", true}}));
+    }
+    EXPECT_TRUE(ui_.shown.empty());
+}
+
+}  // namespace
+}  // namespace tx

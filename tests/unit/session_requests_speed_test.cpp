@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "protocol/network_speed_test.h"
+#include "protocol/speed_test_log.h"
+#include "queue/posix_process_runner.h"
+#include "tests/support/recording_logger.h"
+#include "tests/support/scripted_runner.h"
+#include "tests/unit/loopback_http_server.h"
+#include "tests/unit/temp_folder.h"
+
+namespace tx::test {
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string SavedLine(const std::string& speed) {
+    return "2026-12-14 15:30:00 (" + speed + ") - '/data/download/speedtest.download' saved " +
+           "[102400/102400]\n";
+}
+
+TEST(SpeedTestLogTest, TheLastCompletionLineGivesTheSpeed) {
+    struct Case {
+        std::string log;
+        int64_t bitsPerSecond;
+    };
+    const Case cases[] = {
+        {SavedLine("1.5 MB/s"), 12000000},
+        {SavedLine("350 KB/s"), 2800000},
+        {SavedLine("12 GB/s"), 12},
+        {SavedLine("100 B/s"), 800},
+        {SavedLine("1.5 MB/s") + SavedLine("350 KB/s"), 2800000},
+        {SavedLine("350 KB/s") + "saved (1 MB/s) at the start of a line does not count\n", 2800000},
+        {"Connecting to 127.0.0.1... connected.\nHTTP request sent, awaiting response... 200 OK\n",
+         0},
+        {"a line that was saved without brackets\n", 0},
+        {SavedLine("1e30 MB/s"), 0},
+        {SavedLine("fast MB/s"), 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        TempFolder folder;
+        WriteFile(folder / "speedtest.txt", c.log);
+        RecordingLogger log;
+        EXPECT_EQ(ParseNetworkSpeedFile(folder / "speedtest.txt", log), c.bitsPerSecond);
+    }
+}
+
+TEST(SpeedTestLogTest, LogsEachSavedLineAndTheSpeedFound) {
+    TempFolder folder;
+    const std::string line = SavedLine("1.5 MB/s");
+    WriteFile(folder / "speedtest.txt", "preamble\n" + line);
+    RecordingLogger log;
+    EXPECT_EQ(ParseNetworkSpeedFile(folder / "speedtest.txt", log), 12000000);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "debug|ParseNetworkSpeedFile (ExtractLine|" + line.substr(0, line.size() - 1),
+                  "debug|ParseNetworkSpeedFile (Found Speed)|1.5 MB/s 1.5 MB/s 12000000"}));
+
+    EXPECT_EQ(ParseNetworkSpeedFile(folder / "missing.txt", log), 0);
+    EXPECT_EQ(log.lines().back(),
+              "debug|ParseNetworkSpeedFile|Cannot open file " + (folder / "missing.txt"));
+}
+
+class SpeedTestTest : public testing::Test {
+  protected:
+    SpeedTestSettings settings(const std::string& address) const {
+        SpeedTestSettings s;
+        s.dataFolder = data_.path();
+        s.address = address;
+        return s;
+    }
+    std::string downloadFile() const { return data_ / "download/speedtest.download"; }
+
+    TempFolder data_;
+    ScriptedRunner runner_;
+    RecordingLogger log_;
+};
+
+TEST_F(SpeedTestTest, RunsWgetThroughEnvWithTheAddressAsOneArgumentAfterDashes) {
+    const std::string address = "https://speed.example/files/10MB.bin?a=1&b=2";
+    runner_.program = [&](const CommandLine&) {
+        WriteFile(downloadFile(), "data");
+        WriteFile(data_ / "speedtest.txt", SavedLine("350 KB/s"));
+        return kProcessEnded;
+    };
+    EXPECT_EQ(DoDetectNetworkSpeed(runner_, settings(address), log_), 2800000);
+    ASSERT_EQ(runner_.calls.size(), 1u);
+    const CommandLine& command = runner_.calls[0].command;
+    EXPECT_EQ(command.program, "/usr/bin/env");
+    EXPECT_EQ(command.arguments,
+              (std::vector<std::string>{"LC_ALL=C", "/usr/bin/wget", "-O", downloadFile(), "-o",
+                                        data_ / "speedtest.txt", "--", address}));
+    EXPECT_EQ(runner_.calls[0].timeoutSeconds, kSpeedTestTimeoutSeconds);
+    EXPECT_FALSE(std::filesystem::exists(downloadFile()));
+    EXPECT_TRUE(std::filesystem::is_directory(data_ / "download"));
+    EXPECT_TRUE(
+        log_.contains("debug|DoDetectNetworkSpeed|Execute Command: /usr/bin/env LC_ALL=C "
+                      "/usr/bin/wget -O " +
+                      downloadFile()));
+    EXPECT_TRUE(log_.contains("debug|DoDetectNetworkSpeed|Command Status: 0"));
+    EXPECT_TRUE(
+        log_.contains("trace|DetectNetworkSpeedThread|Extracted file name = " + downloadFile()));
+}
+
+TEST_F(SpeedTestTest, RefusesAddressesThatAreNotHttpOrHttps) {
+    const char* refused[] = {
+        "ftp://speed.example/f", "file:///etc/passwd", "-O/tmp/x",    "--execute=x",
+        "http://a b/f",          "http://a/f\n",       "httpx://a/f", ""};
+    for (const char* address : refused) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(DoDetectNetworkSpeed(runner_, settings(address), log_), 0);
+        EXPECT_FALSE(IsSpeedTestAddress(address));
+    }
+    EXPECT_TRUE(runner_.calls.empty());
+    EXPECT_TRUE(IsSpeedTestAddress("HTTPS://speed.example/f"));
+    EXPECT_TRUE(IsSpeedTestAddress("http://speed.example/f"));
+}
+
+TEST_F(SpeedTestTest, ARunThatDidNotEndOrWroteNoLogMeasuresNothing) {
+    // A log of an earlier run must not count for a run that wrote none.
+    WriteFile(data_ / "speedtest.txt", SavedLine("1.5 MB/s"));
+    runner_.program = [](const CommandLine&) { return kProcessEnded; };
+    EXPECT_EQ(DoDetectNetworkSpeed(runner_, settings("http://speed.example/f"), log_), 0);
+
+    runner_.program = [&](const CommandLine&) {
+        WriteFile(data_ / "speedtest.txt", SavedLine("1.5 MB/s"));
+        WriteFile(downloadFile(), "partial");
+        return kProcessTimedOut;
+    };
+    EXPECT_EQ(DoDetectNetworkSpeed(runner_, settings("http://speed.example/f"), log_), 0);
+    EXPECT_TRUE(log_.contains("debug|DoDetectNetworkSpeed|Command Status: 258"));
+    EXPECT_FALSE(std::filesystem::exists(downloadFile()));
+}
+
+TEST_F(SpeedTestTest, MeasuresARealDownloadWithWget) {
+    if (!std::filesystem::exists("/usr/bin/wget")) {
+        GTEST_SKIP() << "wget is not installed";
+    }
+    LoopbackHttpServer server;
+    const std::string payload(256 * 1024, 'x');
+    server.routes().Get("/files/speed.bin", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(payload, "application/octet-stream");
+    });
+    ASSERT_TRUE(server.start());
+    PosixProcessRunner runner(log_);
+    EXPECT_GT(DoDetectNetworkSpeed(runner, settings(server.address("/files/speed.bin")), log_), 0);
+    EXPECT_FALSE(std::filesystem::exists(downloadFile()));
+}
+
+}  // namespace
+}  // namespace tx::test
