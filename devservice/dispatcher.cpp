@@ -21,18 +21,30 @@ std::string Dispatcher::handle(const FormBody& body) {
         return login(body);
     }
     using Handler = std::string (Dispatcher::*)(const FormBody&, const UserRow&);
+    struct Route {
+        const char* action;
+        Handler handler;
+    };
+    static constexpr Route kRoutes[] = {
+        {"ping", &Dispatcher::ping},
+        {"logout", &Dispatcher::logout},
+        {"getproject", &Dispatcher::getProject},
+        {"getactivity", &Dispatcher::getActivity},
+        {"createactivity", &Dispatcher::createActivity},
+        {"report_network", &Dispatcher::reportNetwork},
+        {"getputurls", &Dispatcher::getPutUrls},
+        {"getsssc", &Dispatcher::getSssc},
+        {"getintegration", &Dispatcher::getIntegration},
+        {"getfilter", &Dispatcher::getFilter},
+        {"getstats", &Dispatcher::getStats},
+    };
     Handler handler = nullptr;
-    if (action == "ping") {
-        handler = &Dispatcher::ping;
-    } else if (action == "logout") {
-        handler = &Dispatcher::logout;
-    } else if (action == "getproject") {
-        handler = &Dispatcher::getProject;
-    } else if (action == "getactivity") {
-        handler = &Dispatcher::getActivity;
-    } else if (action == "createactivity") {
-        handler = &Dispatcher::createActivity;
-    } else {
+    for (const Route& route : kRoutes) {
+        if (action == route.action) {
+            handler = route.handler;
+        }
+    }
+    if (handler == nullptr) {
         return Refusal(kStatusRefused, kReasonUnknownAction);
     }
     const Verified verified = verify(action, body);
@@ -62,7 +74,7 @@ Dispatcher::Verified Dispatcher::verify(const std::string& action, const FormBod
     if (!user) {
         return {std::nullopt, Refusal(kStatusRefused, kReasonUnknownUser)};
     }
-    if (!timeAcceptable(body.rawValue("mytime"))) {
+    if (CarriesMyTime(action) && !timeAcceptable(body.rawValue("mytime"))) {
         return {std::nullopt, Refusal(kStatusRefused, kReasonStaleTime)};
     }
     const std::optional<std::string> text = SigningTextFor(action, body);

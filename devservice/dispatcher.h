@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "devservice/form_body.h"
 #include "devservice/service_clock.h"
@@ -35,6 +36,17 @@ class Dispatcher {
     std::string getProject(const FormBody& body, const UserRow& user);
     std::string getActivity(const FormBody& body, const UserRow& user);
     std::string createActivity(const FormBody& body, const UserRow& user);
+    std::string reportNetwork(const FormBody& body, const UserRow& user);
+    std::string getPutUrls(const FormBody& body, const UserRow& user);
+    std::string getSssc(const FormBody& body, const UserRow& user);
+    std::string getIntegration(const FormBody& body, const UserRow& user);
+    std::string getFilter(const FormBody& body, const UserRow& user);
+    std::string getStats(const FormBody& body, const UserRow& user);
+
+    // A value the seed sets for the user: the user's own field, else the session option.
+    std::optional<std::string> seedValue(const UserRow& user, std::string_view name) const;
+    std::string seedValue(const UserRow& user, std::string_view name,
+                          std::string_view fallback) const;
 
     ServiceDatabase& db_;
     ServiceSettings settings_;

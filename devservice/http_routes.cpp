@@ -25,8 +25,8 @@ void DropConnection(httplib::Response& response) {
 }  // namespace
 
 HttpRoutes::HttpRoutes(Dispatcher& dispatcher, FaultInjector& faults, ServiceDatabase& db,
-                       ServiceClock clock)
-    : dispatcher_(dispatcher), faults_(faults), db_(db), clock_(std::move(clock)) {}
+                       WebPages& pages, ServiceClock clock)
+    : dispatcher_(dispatcher), faults_(faults), db_(db), pages_(pages), clock_(std::move(clock)) {}
 
 void HttpRoutes::install(httplib::Server& server) {
     server.Post("/vud3/dispatcher.php",
@@ -37,6 +37,14 @@ void HttpRoutes::install(httplib::Server& server) {
                 [this](const httplib::Request& request, httplib::Response& response) {
                     changeFaults(request, response);
                 });
+    server.Get(
+        "/app/client.cgi", [this](const httplib::Request& request, httplib::Response& response) {
+            const size_t question = request.target.find('?');
+            const WebPage page = pages_.render(
+                FormBody(question == std::string::npos ? "" : request.target.substr(question + 1)));
+            response.status = page.httpStatus;
+            response.set_content(page.html, "text/html; charset=utf-8");
+        });
     server.Get("/devservice/ready", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok", "text/plain");
     });

@@ -5,6 +5,7 @@
 #include "devservice/httplib_config.h"
 #include "devservice/service_clock.h"
 #include "devservice/service_database.h"
+#include "devservice/web_pages.h"
 
 namespace tx::dev {
 
@@ -13,9 +14,10 @@ namespace tx::dev {
 //   POST /devservice/faults     adds a fault (form fields of ParseFaultRule) or clears them
 //                               (clear=1); from loopback only
 //   GET  /devservice/ready      "ok" once the service serves
+//   GET  /app/client.cgi        the web pages (WebPages)
 class HttpRoutes {
   public:
-    HttpRoutes(Dispatcher& dispatcher, FaultInjector& faults, ServiceDatabase& db,
+    HttpRoutes(Dispatcher& dispatcher, FaultInjector& faults, ServiceDatabase& db, WebPages& pages,
                ServiceClock clock);
 
     void install(httplib::Server& server);
@@ -29,6 +31,7 @@ class HttpRoutes {
     Dispatcher& dispatcher_;
     FaultInjector& faults_;
     ServiceDatabase& db_;
+    WebPages& pages_;
     ServiceClock clock_;
 };
 

@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
         return Fail(added.message());
     }
     Dispatcher dispatcher(**db, settings, seed->options, clock);
-    HttpRoutes routes(dispatcher, faults, **db, clock);
+    WebPages pages(**db, settings, clock);
+    HttpRoutes routes(dispatcher, faults, **db, pages, clock);
     tx::Result<std::vector<Listener>> listeners = MakeListeners(*line, routes);
     if (!listeners) {
         return Fail(listeners.message());

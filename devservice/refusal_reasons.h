@@ -18,6 +18,7 @@ inline constexpr const char* kReasonBadAuth = "400101";
 inline constexpr const char* kReasonStaleTime = "400102";
 inline constexpr const char* kReasonUnknownUser = "400103";
 inline constexpr const char* kReasonUnknownSession = "400104";
+inline constexpr const char* kReasonBadField = "400105";
 inline constexpr const char* kReasonEmptyTaskName = "400001";
 inline constexpr const char* kReasonTaskNotCreated = "400005";
 inline constexpr const char* kReasonNoTaskPermission = "400008";

@@ -48,7 +48,18 @@ std::optional<std::string> SigningTextFor(std::string_view action, const FormBod
     if (action == "report_network") {
         return BeforeAuth(body.raw());
     }
+    if (action == "getputurls") {
+        return "action=getputurls&userid=" + body.value("userid") +
+               "&screenrecordid=" + body.value("screenrecordid");
+    }
+    if (action == "getsssc") {
+        return "action=getsssc&userid=" + body.value("userid") + "&mytime=" + body.value("mytime");
+    }
     return std::nullopt;
+}
+
+bool CarriesMyTime(std::string_view action) {
+    return action != "report_network";
 }
 
 bool AuthMatches(std::string_view auth, std::string_view text, std::string_view signingKey) {

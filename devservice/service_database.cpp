@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "devservice/form_body.h"
+
 namespace tx::dev {
 namespace {
 
@@ -17,6 +19,8 @@ CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, user_
     session_key TEXT, signing_key TEXT, started INTEGER, ended INTEGER);
 CREATE TABLE IF NOT EXISTS requests (id INTEGER PRIMARY KEY AUTOINCREMENT, received INTEGER,
     remote TEXT, path TEXT, action TEXT, body TEXT, http_status INTEGER, reply TEXT, fault TEXT);
+CREATE TABLE IF NOT EXISTS network_reports (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT,
+    bits_per_second INTEGER, log_time INTEGER, received INTEGER);
 )sql";
 
 constexpr const char* kClearSeed = R"sql(
@@ -275,6 +279,48 @@ void ServiceDatabase::logRequest(const RequestLogEntry& e) {
         .bind(7, e.reply)
         .bind(8, e.fault)
         .run();
+}
+
+bool ServiceDatabase::addNetworkReport(const NetworkReport& report) {
+    std::lock_guard lock(mutex_);
+    SqliteStatement insert(db_.get(),
+                           "INSERT INTO network_reports (user_id, bits_per_second, log_time, "
+                           "received) VALUES (?, ?, ?, ?)");
+    return insert.bind(1, report.userId)
+        .bind(2, report.bitsPerSecond)
+        .bind(3, report.logTime)
+        .bind(4, report.received)
+        .run();
+}
+
+std::vector<NetworkReport> ServiceDatabase::networkReports(const std::string& userId) const {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_.get(),
+                          "SELECT user_id, bits_per_second, log_time, received FROM "
+                          "network_reports WHERE user_id = ? ORDER BY id");
+    query.bind(1, userId);
+    std::vector<NetworkReport> reports;
+    while (query.step()) {
+        reports.push_back({query.text(0), query.integer(1), query.integer(2), query.integer(3)});
+    }
+    return reports;
+}
+
+std::vector<RequestLogEntry> ServiceDatabase::requestsOf(const std::string& userId) const {
+    std::lock_guard lock(mutex_);
+    SqliteStatement query(db_.get(),
+                          "SELECT received, remote, path, action, body, http_status, reply, "
+                          "fault FROM requests ORDER BY id");
+    std::vector<RequestLogEntry> entries;
+    while (query.step()) {
+        RequestLogEntry entry{query.integer(0), query.text(1), query.text(2),
+                              query.text(3),    query.text(4), static_cast<int>(query.integer(5)),
+                              query.text(6),    query.text(7)};
+        if (FormBody(entry.body).value("userid") == userId) {
+            entries.push_back(std::move(entry));
+        }
+    }
+    return entries;
 }
 
 std::int64_t ServiceDatabase::requestCount(const std::string& action) const {

@@ -48,6 +48,14 @@ struct RequestLogEntry {
     std::string fault;
 };
 
+// One network speed report of a client.
+struct NetworkReport {
+    std::string userId;
+    std::int64_t bitsPerSecond = 0;
+    std::int64_t logTime = 0;
+    std::int64_t received = 0;
+};
+
 // The service's store: users, sessions, projects, tasks and the log of received requests, in one
 // SQLite file. Safe to use from the server's worker threads.
 class ServiceDatabase {
@@ -75,7 +83,14 @@ class ServiceDatabase {
     // Adds a task and gives its new id.
     Result<std::string> addTask(const std::string& projectId, const std::string& name);
 
+    // False when the report could not be stored.
+    bool addNetworkReport(const NetworkReport& report);
+    // The user's reports, oldest first.
+    std::vector<NetworkReport> networkReports(const std::string& userId) const;
+
     void logRequest(const RequestLogEntry& entry);
+    // The logged dispatcher requests whose `userid` is this user's, oldest first.
+    std::vector<RequestLogEntry> requestsOf(const std::string& userId) const;
     // How many logged requests had this action ("" for all).
     std::int64_t requestCount(const std::string& action) const;
 

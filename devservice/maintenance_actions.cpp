@@ -1,0 +1,113 @@
+// The requests that keep a session supplied: the network speed report, put addresses, storage
+// credentials, integration information, filters and statistics.
+
+#include <charconv>
+
+#include "devservice/dispatcher.h"
+#include "devservice/refusal_reasons.h"
+#include "devservice/reply_text.h"
+#include "devservice/storage_key_style.h"
+
+namespace tx::dev {
+namespace {
+
+// How long a put address stays valid, in seconds.
+constexpr std::int64_t kPutAddressLifetime = 3600;
+
+std::optional<std::int64_t> Number(const std::string& text) {
+    std::int64_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [pointer, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || pointer != end) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+}  // namespace
+
+std::optional<std::string> Dispatcher::seedValue(const UserRow& user, std::string_view name) const {
+    for (const ReplyFields* fields : {&user.replyFields, &options_}) {
+        for (const auto& [key, value] : *fields) {
+            if (key == name) {
+                return value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Dispatcher::seedValue(const UserRow& user, std::string_view name,
+                                  std::string_view fallback) const {
+    return seedValue(user, name).value_or(std::string(fallback));
+}
+
+std::string Dispatcher::reportNetwork(const FormBody& body, const UserRow& user) {
+    const std::optional<std::int64_t> bps = Number(body.value("bps"));
+    const std::optional<std::int64_t> logTime = Number(body.value("logtime"));
+    if (!bps || !logTime) {
+        return Refusal(kStatusRefused, kReasonBadField);
+    }
+    if (!db_.addNetworkReport({user.id, *bps, *logTime, clock_()})) {
+        return Refusal(kStatusRefused, kReasonServiceBusy);
+    }
+    return ReplyText(kStatusOk).text();
+}
+
+std::string Dispatcher::getPutUrls(const FormBody& body, const UserRow& user) {
+    const std::string recordId = body.value("screenrecordid");
+    if (recordId.empty()) {
+        return Refusal(kStatusRefused, kReasonBadField);
+    }
+    const std::string base = seedValue(user, "puturl_base", "http://127.0.0.1/storage/");
+    const std::string expires = std::to_string(clock_() + kPutAddressLifetime);
+    ReplyText reply(kStatusOk);
+    for (const char* n : {"1", "2", "3"}) {
+        reply.add(std::string("puturl_") + n,
+                  base + recordId + "_" + n + ".jpg?Expires=" + expires);
+    }
+    return reply.text();
+}
+
+std::string Dispatcher::getSssc(const FormBody& body, const UserRow& user) {
+    const std::string style = seedValue(user, "sssc_style", "1");
+    const std::string key = seedValue(user, "sssc_key", "devservice-storage-key");
+    return ReplyText(kStatusOk)
+        .add("style", style)
+        .add("bucketKey", EncodeStorageKey(style, key, user.id, body.value("mytime")))
+        .add("bucketName0", seedValue(user, "bucketName0", "tx-shots-0"))
+        .add("bucketName1", seedValue(user, "bucketName1", "tx-shots-1"))
+        .add("bucketName2", seedValue(user, "bucketName2", "tx-shots-2"))
+        .text();
+}
+
+std::string Dispatcher::getIntegration(const FormBody& /*body*/, const UserRow& user) {
+    ReplyText reply(kStatusOk);
+    for (const char* name : {"url", "username", "password", "token"}) {
+        reply.add(name, seedValue(user, std::string("integration_") + name, ""));
+    }
+    return reply.text();
+}
+
+std::string Dispatcher::getFilter(const FormBody& /*body*/, const UserRow& user) {
+    ReplyText reply(kStatusOk);
+    for (const char* name : {"screenfilter", "appnamefilter"}) {
+        if (const std::optional<std::string> value = seedValue(user, name)) {
+            reply.add(name, *value);
+        }
+    }
+    return reply.text();
+}
+
+std::string Dispatcher::getStats(const FormBody& /*body*/, const UserRow& user) {
+    ReplyText reply(kStatusOk);
+    for (const char* name :
+         {"timezone_offset", "total_active_minutes", "total_inactive_minutes",
+          "session_active_minutes", "session_inactive_minutes", "num_sessions"}) {
+        reply.add(name, seedValue(user, std::string("stats_") + name, "0"));
+    }
+    const std::string projects = std::to_string(db_.projectsOf(user.id).size());
+    return reply.add("num_projects", seedValue(user, "stats_num_projects", projects)).text();
+}
+
+}  // namespace tx::dev

@@ -1,0 +1,55 @@
+#include "devservice/storage_key_style.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace tx::dev {
+namespace {
+
+std::string SwapNeighbours(std::string text) {
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        std::swap(text[i], text[i + 1]);
+    }
+    return text;
+}
+
+std::string Base64(std::string_view bytes) {
+    std::vector<unsigned char> out(4 * ((bytes.size() + 2) / 3) + 1);
+    const int length =
+        EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size()));
+    return std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(length));
+}
+
+std::string XorWith(std::string_view text, std::string_view key) {
+    std::string out(text);
+    if (key.empty()) {
+        return out;
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<char>(out[i] ^ key[i % key.size()]);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string EncodeStorageKey(std::string_view style, std::string_view plainKey,
+                             std::string_view userId, std::string_view myTime) {
+    if (style == "1") {
+        std::string swapped = SwapNeighbours(std::string(plainKey));
+        std::reverse(swapped.begin(), swapped.end());
+        return "txk" + swapped;
+    }
+    if (style == "2") {
+        return Base64(XorWith(plainKey, myTime));
+    }
+    if (style == "3") {
+        return Base64(XorWith(plainKey, std::string(userId) + std::string(myTime)));
+    }
+    return std::string(plainKey);
+}
+
+}  // namespace tx::dev
