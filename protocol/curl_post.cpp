@@ -81,6 +81,12 @@ void CurlPost::setCertificateCheck(bool on) {
     curl_easy_setopt(handle_.get(), CURLOPT_SSL_VERIFYHOST, on ? 2L : 0L);
 }
 
+void CurlPost::setCertificateAuthorities(const std::string& caBundle) {
+    if (!caBundle.empty()) {
+        curl_easy_setopt(handle_.get(), CURLOPT_CAINFO, caBundle.c_str());
+    }
+}
+
 void CurlPost::followRedirectsWithinScheme() {
     curl_easy_setopt(handle_.get(), CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle_.get(), CURLOPT_REDIR_PROTOCOLS_STR, scheme_.c_str());
@@ -92,6 +98,8 @@ void CurlPost::setProxy(const ProxySettings& proxy) {
     }
     CURL* curl = handle_.get();
     curl_easy_setopt(curl, CURLOPT_PROXY, proxy.hostAndPort.c_str());
+    // The configured proxy serves every address: the environment's bypass list is not its own.
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
     if (!proxy.userName.empty()) {
         curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.userName.c_str());
         curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.password.c_str());

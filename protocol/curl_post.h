@@ -29,6 +29,9 @@ class CurlPost {
     // `stallMs` bounds each wait for data in either direction (rounded up to whole seconds).
     void setTimeouts(long connectMs, long stallMs);
     void setCertificateCheck(bool on);
+    // Checks certificates against the PEM file `caBundle` instead of the system's authorities;
+    // an empty path keeps the system's.
+    void setCertificateAuthorities(const std::string& caBundle);
     void followRedirectsWithinScheme();
     void setProxy(const ProxySettings& proxy);
 

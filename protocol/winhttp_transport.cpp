@@ -64,8 +64,8 @@ std::string DecodeResponseBody(std::string_view body, std::string_view contentTy
     return codec.widen(body);
 }
 
-WinHttpTransport::WinHttpTransport(const TextCodec& codec, ProxySource proxy)
-    : codec_(codec), proxy_(std::move(proxy)) {}
+WinHttpTransport::WinHttpTransport(const TextCodec& codec, ProxySource proxy, std::string caBundle)
+    : codec_(codec), proxy_(std::move(proxy)), caBundle_(std::move(caBundle)) {}
 
 HttpResult WinHttpTransport::post(const std::string& address, const std::string& narrowBody,
                                   const HttpRequestOptions& options) {
@@ -78,6 +78,7 @@ HttpResult WinHttpTransport::post(const std::string& address, const std::string&
                         std::max(OrDefault(options.sendTimeoutMs, kSendTimeoutMs),
                                  OrDefault(options.receiveTimeoutMs, kReceiveTimeoutMs)));
     request.setCertificateCheck(options.validateCertificate);
+    request.setCertificateAuthorities(caBundle_);
     request.followRedirectsWithinScheme();
     if (proxy_) {
         request.setProxy(proxy_());

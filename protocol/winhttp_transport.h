@@ -16,7 +16,8 @@ using ProxySource = std::function<ProxySettings()>;
 // The "winhttp" transport: 60 s to connect, 30 s for each wait while sending or receiving, no
 // limit on name resolution, redirects followed within the address's scheme, the explicit proxy
 // when one is set (else the environment's), up to three attempts to get the request out. A
-// response with any status counts as received.
+// response with any status counts as received. A non-empty `caBundle` (a PEM file) replaces the
+// system's certificate authorities.
 class WinHttpTransport final : public HttpTransport {
   public:
     static constexpr const char* kUserAgent = "WinHttpClient";
@@ -25,7 +26,8 @@ class WinHttpTransport final : public HttpTransport {
     static constexpr long kReceiveTimeoutMs = 30000;
     static constexpr int kMaxAttempts = 3;
 
-    explicit WinHttpTransport(const TextCodec& codec, ProxySource proxy = {});
+    explicit WinHttpTransport(const TextCodec& codec, ProxySource proxy = {},
+                              std::string caBundle = {});
 
     HttpVariation variation() const override { return HttpVariation::WinHttp; }
     HttpResult post(const std::string& address, const std::string& narrowBody,
@@ -34,6 +36,7 @@ class WinHttpTransport final : public HttpTransport {
   private:
     const TextCodec& codec_;
     ProxySource proxy_;
+    std::string caBundle_;
 };
 
 // A response body as UTF-8: taken as UTF-8 when the Content-Type's charset begins with "utf-8"

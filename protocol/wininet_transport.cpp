@@ -20,8 +20,9 @@ long OrDefault(long value, long fallback) {
 
 }  // namespace
 
-WinInetTransport::WinInetTransport(const TextCodec& codec, Logger& log, Redactor redact)
-    : codec_(codec), log_(log), redact_(std::move(redact)) {}
+WinInetTransport::WinInetTransport(const TextCodec& codec, Logger& log, Redactor redact,
+                                   std::string caBundle)
+    : codec_(codec), log_(log), redact_(std::move(redact)), caBundle_(std::move(caBundle)) {}
 
 HttpResult WinInetTransport::post(const std::string& address, const std::string& narrowBody,
                                   const HttpRequestOptions& options) {
@@ -33,6 +34,7 @@ HttpResult WinInetTransport::post(const std::string& address, const std::string&
         OrDefault(options.connectTimeoutMs, kTimeoutMs),
         OrDefault(std::max(options.sendTimeoutMs, options.receiveTimeoutMs), kTimeoutMs));
     request.setCertificateCheck(options.validateCertificate);
+    request.setCertificateAuthorities(caBundle_);
     request.followRedirectsWithinScheme();
 
     HttpResult result;

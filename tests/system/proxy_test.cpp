@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -45,8 +46,9 @@ class ProxyTest : public ::testing::Test {
             GTEST_SKIP() << "squid is not installed: run the tests through scripts/test.sh";
         }
         ASSERT_TRUE(proxy_.start()) << "squid did not start";
-        server_.routes().Post("/vud3/dispatcher.php", [](const httplib::Request& request,
-                                                         httplib::Response& response) {
+        server_.routes().Post("/vud3/dispatcher.php", [this](const httplib::Request& request,
+                                                             httplib::Response& response) {
+            viaProxy_ = request.has_header("Via");
             response.set_content("statuscode=1&echo=" + request.body, "text/plain");
         });
         ASSERT_TRUE(server_.start());
@@ -62,6 +64,7 @@ class ProxyTest : public ::testing::Test {
     }
 
     test::SquidProxy proxy_{kUser, kPassword};
+    std::atomic<bool> viaProxy_ = false;  // the last request came through the proxy
     test::LoopbackHttpServer server_;
     std::unique_ptr<TextCodec> codec_;
     test::RecordingLogger log_;
@@ -74,6 +77,7 @@ TEST_F(ProxyTest, WinHttpGoesThroughTheConfiguredProxyWithItsPassword) {
     ASSERT_TRUE(result.ok) << "error " << result.errorCode;
     EXPECT_EQ(result.httpStatus, 200);
     EXPECT_EQ(result.reply, "statuscode=1&echo=action=ping");
+    EXPECT_TRUE(viaProxy_) << "the request went around the proxy";
 }
 
 TEST_F(ProxyTest, WinHttpWithAWrongProxyPasswordNeverReachesTheServer) {
@@ -94,6 +98,7 @@ TEST_F(ProxyTest, WinInetUsesTheProxyTheEnvironmentNames) {
         transport.post(server_.address("/vud3/dispatcher.php"), "action=ping", {});
     ASSERT_TRUE(result.ok) << "error " << result.errorCode << " status " << result.httpStatus;
     EXPECT_EQ(result.reply, "statuscode=1&echo=action=ping");
+    EXPECT_TRUE(viaProxy_) << "the request went around the proxy";
 }
 
 TEST_F(ProxyTest, WinInetWithAWrongEnvironmentPasswordFails) {
