@@ -342,9 +342,9 @@ TEST_F(LoginRequestTest, NoSecretReachesALog) {
     const std::string token =
         ExpectedToken(test::ReferenceMd5Hex(kPassword), test::login::kLoginClock);
     for (const std::string& secret :
-         {std::string(kPassword), test::ReferenceMd5Hex(kPassword), token,
-          std::string(kSessionKey), h_.session.snapshot()->signingKey, std::string(kBucketKey),
-          std::string("[signin]"), std::string("tmbxphrase")}) {
+         {std::string(kPassword), test::ReferenceMd5Hex(kPassword), token, std::string(kSessionKey),
+          h_.session.snapshot()->signingKey, std::string(kBucketKey), std::string("[signin]"),
+          std::string("tmbxphrase")}) {
         EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
     }
 }
