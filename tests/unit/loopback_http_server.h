@@ -1,17 +1,5 @@
 #pragma once
 
-// The system's cpp-httplib library is built with these features; its header must see the same.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_BROTLI_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT
-#endif
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -19,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "devservice/httplib_config.h"
 #include "tests/support/run_program.h"
 #include "tests/unit/temp_folder.h"
 

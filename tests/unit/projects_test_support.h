@@ -16,53 +16,18 @@
 #include "protocol/project_request_context.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/reference_digests.h"
+#include "tests/support/scripted_transport.h"
 #include "tests/unit/temp_folder.h"
 
 namespace tx::projtest {
 
 using test::ReferenceHmacHex;
 
-inline HttpResult Reply(std::string body) {
-    return {true, 200, 0, std::move(body)};
-}
-
-inline HttpResult NoReply() {
-    return {false, 0, 12029, ""};
-}
-
-struct RecordedPost {
-    std::string address;
-    std::string body;
-    HttpRequestOptions options;
-};
-
-// Answers each post with the next scripted result (no reply once the script runs out).
-class ScriptedTransport final : public HttpTransport {
-  public:
-    explicit ScriptedTransport(HttpVariation variation) : variation_(variation) {}
-    HttpVariation variation() const override { return variation_; }
-    HttpResult post(const std::string& address, const std::string& narrowBody,
-                    const HttpRequestOptions& options) override {
-        posts.push_back({address, narrowBody, options});
-        if (script.empty()) {
-            return NoReply();
-        }
-        HttpResult next = script.front();
-        script.pop_front();
-        return next;
-    }
-
-    std::deque<HttpResult> script;
-    std::vector<RecordedPost> posts;
-
-  private:
-    HttpVariation variation_;
-};
-
-class FixedServerTime final : public ServerTimeSource {
-  public:
-    int64_t serverNow() const override { return 1700000000; }
-};
+using test::FixedServerTime;
+using test::NoReply;
+using test::RecordedPost;
+using test::Reply;
+using test::ScriptedTransport;
 
 struct ShownMessage {
     std::string text;

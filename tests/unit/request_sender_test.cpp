@@ -13,52 +13,17 @@
 
 #include "tests/support/recording_logger.h"
 #include "tests/support/reference_digests.h"
+#include "tests/support/scripted_transport.h"
 
 namespace tx {
 namespace {
 
 using test::ReferenceHmacHex;
 
-HttpResult Reply(std::string body) {
-    return {true, 200, 0, std::move(body)};
-}
-HttpResult NoReply(int httpStatus, int errorCode) {
-    return {false, httpStatus, errorCode, ""};
-}
-
-struct Post {
-    std::string address;
-    std::string body;
-    HttpRequestOptions options;
-};
-
-// Answers each post with the next scripted result (no reply once the script runs out).
-class ScriptedTransport final : public HttpTransport {
-  public:
-    explicit ScriptedTransport(HttpVariation variation) : variation_(variation) {}
-    HttpVariation variation() const override { return variation_; }
-    HttpResult post(const std::string& address, const std::string& narrowBody,
-                    const HttpRequestOptions& options) override {
-        posts.push_back({address, narrowBody, options});
-        if (script.empty()) {
-            return NoReply(0, 12029);
-        }
-        HttpResult next = script.front();
-        script.pop_front();
-        return next;
-    }
-
-    std::deque<HttpResult> script;
-    std::vector<Post> posts;
-
-  private:
-    HttpVariation variation_;
-};
-
-class FixedServerTime final : public ServerTimeSource {
-  public:
-    int64_t serverNow() const override { return 1700000000; }
-};
+using test::FixedServerTime;
+using test::NoReply;
+using test::Reply;
+using test::ScriptedTransport;
 
 constexpr const char* kAddress = "https://127.0.0.1:18443/vud3/dispatcher.php";
 constexpr const char* kSigningKey = "5ecret5igningKey0123456789abcdef01234567";
@@ -81,10 +46,10 @@ class RequestSenderTest : public testing::Test {
     void TearDown() override { ExpectNoSecretInLog(); }
 
     void ExpectNoSecretInLog() {
-        for (const Post& post : winInet_.posts) {
+        for (const test::RecordedPost& post : winInet_.posts) {
             ExpectNotLogged(AuthValueOf(post.body));
         }
-        for (const Post& post : winHttp_.posts) {
+        for (const test::RecordedPost& post : winHttp_.posts) {
             ExpectNotLogged(AuthValueOf(post.body));
         }
         ExpectNotLogged(kSessionKeyField);

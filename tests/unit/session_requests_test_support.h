@@ -19,48 +19,16 @@
 #include "protocol/session_values.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/reference_digests.h"
+#include "tests/support/scripted_transport.h"
 
 namespace tx::sessiontest {
 
 using test::ReferenceHmacHex;
 
-inline HttpResult Reply(std::string body) {
-    return {true, 200, 0, std::move(body)};
-}
-inline HttpResult NoReply(int httpStatus, int errorCode) {
-    return {false, httpStatus, errorCode, ""};
-}
-
-struct RecordedPost {
-    std::string address;
-    std::string body;
-    HttpRequestOptions options;
-};
-
-// Answers each post with the next scripted result (no reply once the script runs out).
-class ScriptedTransport final : public HttpTransport {
-  public:
-    explicit ScriptedTransport(HttpVariation variation) : variation_(variation) {}
-    HttpVariation variation() const override { return variation_; }
-    HttpResult post(const std::string& address, const std::string& narrowBody,
-                    const HttpRequestOptions& options) override {
-        std::lock_guard lock(mutex_);
-        posts.push_back({address, narrowBody, options});
-        if (script.empty()) {
-            return NoReply(0, 12029);
-        }
-        HttpResult next = script.front();
-        script.pop_front();
-        return next;
-    }
-
-    std::deque<HttpResult> script;
-    std::vector<RecordedPost> posts;
-
-  private:
-    std::mutex mutex_;
-    HttpVariation variation_;
-};
+using test::NoReply;
+using test::RecordedPost;
+using test::Reply;
+using test::ScriptedTransport;
 
 // A server clock that stands still and records the readings it is given.
 class RecordingServerClock final : public ServerClockControl {

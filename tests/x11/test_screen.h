@@ -56,7 +56,7 @@ class SolidWindow {
     Window window_;
 };
 
-struct MonitorSpec {
+struct DeclaredMonitor {
     std::string name;
     MonitorRect rect;
     bool ownsOutput = false;  // takes the server's output, so no automatic monitor appears
@@ -71,15 +71,15 @@ class MonitorLayout {
     MonitorLayout(const MonitorLayout&) = delete;
     MonitorLayout& operator=(const MonitorLayout&) = delete;
 
-    void apply(const std::vector<MonitorSpec>& specs) {
+    void apply(const std::vector<DeclaredMonitor>& declared) {
         std::vector<Saved> layout;
-        for (const MonitorSpec& spec : specs) {
+        for (const DeclaredMonitor& monitor : declared) {
             std::vector<RROutput> outputs;
-            if (spec.ownsOutput) {
+            if (monitor.ownsOutput) {
                 outputs.push_back(FirstOutput());
             }
-            layout.push_back(Saved{XInternAtom(display_, spec.name.c_str(), False), spec.rect,
-                                   spec.rect.width() / 4, spec.rect.height() / 4, outputs});
+            layout.push_back(Saved{XInternAtom(display_, monitor.name.c_str(), False), monitor.rect,
+                                   monitor.rect.width() / 4, monitor.rect.height() / 4, outputs});
         }
         set(layout);
     }

@@ -14,7 +14,7 @@
 namespace tx {
 namespace {
 
-using test::MonitorSpec;
+using test::DeclaredMonitor;
 
 constexpr uint32_t kRed = 0xff0000;
 constexpr uint32_t kGreen = 0x00ff00;
@@ -132,7 +132,7 @@ TEST_F(ScreenTest, AreaReachingPastTheRootWindowIsBlackOutsideIt) {
 
 struct LayoutCase {
     const char* name;
-    std::vector<MonitorSpec> specs;  // in the order they are declared
+    std::vector<DeclaredMonitor> declared;  // in the order they are declared
     std::vector<MonitorRect> monitors;
     int width;
     int height;
@@ -148,7 +148,7 @@ class LayoutTest : public ScreenTest, public testing::WithParamInterface<LayoutC
 TEST_P(LayoutTest, PlacesPixelsByRootPositionWhateverTheDeclaredOrder) {
     const LayoutCase& c = GetParam();
     test::MonitorLayout layout(display_.get());
-    layout.apply(c.specs);
+    layout.apply(c.declared);
 
     X11ScreenSource source;
     ASSERT_TRUE(source.open());

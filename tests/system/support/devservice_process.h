@@ -1,17 +1,6 @@
 #pragma once
 
-// The system's cpp-httplib library is built with these features; its header must see the same.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_BROTLI_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT
-#endif
 #include <fcntl.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -24,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "devservice/httplib_config.h"
 
 extern char** environ;
 
