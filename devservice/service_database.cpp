@@ -65,10 +65,8 @@ constexpr const char* kProjectColumns =
 }  // namespace
 
 Result<std::unique_ptr<ServiceDatabase>> ServiceDatabase::Open(const std::string& path) {
-    sqlite3* raw = nullptr;
-    const int code = sqlite3_open(path.c_str(), &raw);
-    SqliteHandle handle(raw);
-    if (code != SQLITE_OK) {
+    SqliteHandle handle = OpenSqlite(path);
+    if (!handle) {
         return Result<std::unique_ptr<ServiceDatabase>>::fail("cannot open the database " + path);
     }
     std::unique_ptr<ServiceDatabase> db(new ServiceDatabase(std::move(handle)));

@@ -19,6 +19,14 @@ struct ServiceSettings {
     std::int64_t mytimeToleranceSeconds = 600;
     // Added to the system clock to give the service's clock.
     std::int64_t clockOffsetSeconds = 0;
+    // The credentials of the service's object storage: the S3-compatible endpoint checks
+    // Signature V4 with them, the pre-signed PUT addresses are signed with the secret, and the
+    // storage key token handed out by `getsssc` carries both.
+    std::string storageAccessKeyId = "TXDEVACCESSKEY000001";
+    std::string storageSecretKey = "txdev/secret/key/0000000000000000000000";
+    // The TripleDES key and vector of the storage key token (hexadecimal text).
+    std::string storageTokenKeyHex = DeploymentSettings{}.storageTokenKeyHex;
+    std::string storageTokenIvHex = DeploymentSettings{}.storageTokenIvHex;
 };
 
 }  // namespace tx::dev

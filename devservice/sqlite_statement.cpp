@@ -2,6 +2,18 @@
 
 namespace tx::dev {
 
+SqliteHandle OpenSqlite(const std::string& path) {
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open(path.c_str(), &raw);
+    SqliteHandle handle(raw);
+    if (code != SQLITE_OK) {
+        return nullptr;
+    }
+    sqlite3_busy_timeout(handle.get(), 10000);
+    sqlite3_exec(handle.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    return handle;
+}
+
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) ==
@@ -21,6 +33,13 @@ SqliteStatement& SqliteStatement::bind(int index, std::string_view text) {
 SqliteStatement& SqliteStatement::bind(int index, std::int64_t number) {
     if (statement_) {
         sqlite3_bind_int64(statement_.get(), index, number);
+    }
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindBlob(int index, std::string_view bytes) {
+    if (statement_) {
+        sqlite3_bind_blob64(statement_.get(), index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
     }
     return *this;
 }
@@ -48,6 +67,15 @@ std::string SqliteStatement::text(int column) const {
 
 std::int64_t SqliteStatement::integer(int column) const {
     return sqlite3_column_int64(statement_.get(), column);
+}
+
+std::string SqliteStatement::blob(int column) const {
+    const void* value = sqlite3_column_blob(statement_.get(), column);
+    if (value == nullptr) {
+        return {};
+    }
+    return std::string(static_cast<const char*>(value),
+                       static_cast<size_t>(sqlite3_column_bytes(statement_.get(), column)));
 }
 
 }  // namespace tx::dev

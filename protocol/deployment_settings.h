@@ -17,6 +17,11 @@ struct DeploymentSettings {
     // The host of the service's test installation: a dispatcher address that contains it gets
     // one login attempt, without trying other servers or transports.
     std::string testInstallationHost = "test.tembrix.invalid";
+    // The TripleDES (three-key, CBC) key and initialisation vector of the storage key token that
+    // the service issues and the direct storage uploader decrypts, as hexadecimal text: 24 and 8
+    // bytes.
+    std::string storageTokenKeyHex = "5d2a7c41e9038fb6124e7a90c35db8f16029ae4b7d13c58e";
+    std::string storageTokenIvHex = "a3915c0e72f84db6";
 };
 
 // True when `dispatcher` is an address of the test installation.
