@@ -10,6 +10,7 @@
 #include "devservice/dispatcher.h"
 #include "devservice/fault_injector.h"
 #include "devservice/http_routes.h"
+#include "devservice/object_store.h"
 #include "devservice/self_signed_certificate.h"
 #include "devservice/service_database.h"
 
@@ -70,7 +71,7 @@ struct Listener {
     int port;
 };
 
-tx::Result<std::vector<Listener>> MakeListeners(const CommandLine& line, HttpRoutes& routes) {
+tx::Result<std::vector<Listener>> MakeListeners(const CommandLine& line) {
     std::vector<Listener> listeners;
     if (line.httpPort) {
         listeners.push_back({std::make_unique<httplib::Server>(), "http", *line.httpPort});
@@ -83,7 +84,6 @@ tx::Result<std::vector<Listener>> MakeListeners(const CommandLine& line, HttpRou
         listeners.push_back({std::move(secure).value(), "https", *line.httpsPort});
     }
     for (Listener& listener : listeners) {
-        routes.install(*listener.server);
         listener.port = Bind(*listener.server, listener.port);
         if (listener.port < 0) {
             return tx::Result<std::vector<Listener>>::fail(std::string("cannot listen for ") +
@@ -91,6 +91,12 @@ tx::Result<std::vector<Listener>> MakeListeners(const CommandLine& line, HttpRou
         }
     }
     return listeners;
+}
+
+// The base address of the first listener: plain HTTP when the service has it.
+std::string OwnAddress(const std::vector<Listener>& listeners) {
+    const Listener& first = listeners.front();
+    return std::string(first.scheme) + "://127.0.0.1:" + std::to_string(first.port);
 }
 
 // Serves until SIGINT or SIGTERM.
@@ -142,18 +148,26 @@ int main(int argc, char** argv) {
     if (tx::Status loaded = (*db)->loadSeed(*seed); !loaded) {
         return Fail("cannot load the seed: " + loaded.message());
     }
-    const ServiceSettings settings = SettingsFor(*line, seed->settings);
-    const ServiceClock clock = SystemServiceClock(settings.clockOffsetSeconds);
+    tx::Result<std::unique_ptr<ObjectStore>> objects = ObjectStore::Open(line->databaseFile);
+    if (!objects) {
+        return Fail(objects.message());
+    }
     FaultInjector faults;
     if (tx::Status added = AddFaults(*line, faults); !added) {
         return Fail(added.message());
     }
+    tx::Result<std::vector<Listener>> listeners = MakeListeners(*line);
+    if (!listeners) {
+        return Fail(listeners.message());
+    }
+    ServiceSettings settings = SettingsFor(*line, seed->settings);
+    settings.ownAddress = OwnAddress(*listeners);
+    const ServiceClock clock = SystemServiceClock(settings.clockOffsetSeconds);
     Dispatcher dispatcher(**db, settings, seed->options, clock);
     WebPages pages(**db, settings, clock);
     HttpRoutes routes(dispatcher, faults, **db, pages, clock);
-    tx::Result<std::vector<Listener>> listeners = MakeListeners(*line, routes);
-    if (!listeners) {
-        return Fail(listeners.message());
+    for (Listener& listener : listeners.value()) {
+        routes.install(*listener.server);
     }
     Serve(listeners.value(), stopSignals);
     return 0;

@@ -30,8 +30,7 @@ Result<std::unique_ptr<ObjectStore>> ObjectStore::Open(const std::string& path) 
 
 Status ObjectStore::put(const StoredObject& object) {
     std::lock_guard lock(mutex_);
-    SqliteStatement insert(db_.get(),
-                           "INSERT OR REPLACE INTO objects VALUES (?, ?, ?, ?, ?)");
+    SqliteStatement insert(db_.get(), "INSERT OR REPLACE INTO objects VALUES (?, ?, ?, ?, ?)");
     if (!insert.bind(1, object.bucket)
              .bind(2, object.key)
              .bind(3, object.contentType)

@@ -24,6 +24,9 @@ struct ServiceSettings {
     // storage key token handed out by `getsssc` carries both.
     std::string storageAccessKeyId = "TXDEVACCESSKEY000001";
     std::string storageSecretKey = "txdev/secret/key/0000000000000000000000";
+    // The service's own base address ("http://127.0.0.1:PORT", the plain HTTP port when it has
+    // one): the default of the upload and storage addresses it hands out. Set once it listens.
+    std::string ownAddress;
     // The TripleDES key and vector of the storage key token (hexadecimal text).
     std::string storageTokenKeyHex = DeploymentSettings{}.storageTokenKeyHex;
     std::string storageTokenIvHex = DeploymentSettings{}.storageTokenIvHex;
