@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ class Dispatcher {
     std::string getIntegration(const FormBody& body, const UserRow& user);
     std::string getFilter(const FormBody& body, const UserRow& user);
     std::string getStats(const FormBody& body, const UserRow& user);
+    std::string addScreenRecord(const FormBody& body, const UserRow& user);
+
+    // The three pre-signed PUT addresses of a screen record's screenshot, thumbnail and webcam
+    // image, valid for an hour from now.
+    std::array<std::string, 3> putAddresses(const UserRow& user,
+                                            const std::string& screenRecordId) const;
 
     // A value the seed sets for the user: the user's own field, else the session option.
     std::optional<std::string> seedValue(const UserRow& user, std::string_view name) const;

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -93,10 +94,19 @@ tx::Result<std::vector<Listener>> MakeListeners(const CommandLine& line) {
     return listeners;
 }
 
-// The base address of the first listener: plain HTTP when the service has it.
-std::string OwnAddress(const std::vector<Listener>& listeners) {
-    const Listener& first = listeners.front();
-    return std::string(first.scheme) + "://127.0.0.1:" + std::to_string(first.port);
+std::string BaseAddress(const Listener& listener) {
+    return std::string(listener.scheme) + "://127.0.0.1:" + std::to_string(listener.port);
+}
+
+// The service's own addresses: the first listener's (plain HTTP when the service has it) and
+// the HTTPS one.
+void SetOwnAddresses(const std::vector<Listener>& listeners, ServiceSettings& settings) {
+    settings.ownAddress = BaseAddress(listeners.front());
+    for (const Listener& listener : listeners) {
+        if (std::string_view(listener.scheme) == "https") {
+            settings.ownSecureAddress = BaseAddress(listener);
+        }
+    }
 }
 
 // Serves until SIGINT or SIGTERM.
@@ -161,7 +171,7 @@ int main(int argc, char** argv) {
         return Fail(listeners.message());
     }
     ServiceSettings settings = SettingsFor(*line, seed->settings);
-    settings.ownAddress = OwnAddress(*listeners);
+    SetOwnAddresses(*listeners, settings);
     const ServiceClock clock = SystemServiceClock(settings.clockOffsetSeconds);
     Dispatcher dispatcher(**db, settings, seed->options, clock);
     WebPages pages(**db, settings, clock);

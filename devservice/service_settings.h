@@ -27,6 +27,8 @@ struct ServiceSettings {
     // The service's own base address ("http://127.0.0.1:PORT", the plain HTTP port when it has
     // one): the default of the upload and storage addresses it hands out. Set once it listens.
     std::string ownAddress;
+    // The base address of its HTTPS port ("https://127.0.0.1:PORT"); empty without one.
+    std::string ownSecureAddress;
     // The TripleDES key and vector of the storage key token (hexadecimal text).
     std::string storageTokenKeyHex = DeploymentSettings{}.storageTokenKeyHex;
     std::string storageTokenIvHex = DeploymentSettings{}.storageTokenIvHex;
