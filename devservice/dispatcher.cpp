@@ -8,9 +8,10 @@
 
 namespace tx::dev {
 
-Dispatcher::Dispatcher(ServiceDatabase& db, ServiceSettings settings, ReplyFields options,
-                       ServiceClock clock)
+Dispatcher::Dispatcher(ServiceDatabase& db, LoggedTimeStore& loggedTime, ServiceSettings settings,
+                       ReplyFields options, ServiceClock clock)
     : db_(db),
+      loggedTime_(loggedTime),
       settings_(std::move(settings)),
       options_(std::move(options)),
       clock_(std::move(clock)) {}
@@ -37,6 +38,7 @@ std::string Dispatcher::handle(const FormBody& body) {
         {"getintegration", &Dispatcher::getIntegration},
         {"getfilter", &Dispatcher::getFilter},
         {"getstats", &Dispatcher::getStats},
+        {"addscreenrecord", &Dispatcher::addScreenRecord},
     };
     Handler handler = nullptr;
     for (const Route& route : kRoutes) {

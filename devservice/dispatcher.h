@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "devservice/form_body.h"
+#include "devservice/logged_time_store.h"
 #include "devservice/service_clock.h"
 #include "devservice/service_database.h"
 #include "devservice/service_settings.h"
@@ -16,8 +17,8 @@ namespace tx::dev {
 class Dispatcher {
   public:
     // `options`: the session options every login reply carries.
-    Dispatcher(ServiceDatabase& db, ServiceSettings settings, ReplyFields options,
-               ServiceClock clock);
+    Dispatcher(ServiceDatabase& db, LoggedTimeStore& loggedTime, ServiceSettings settings,
+               ReplyFields options, ServiceClock clock);
 
     std::string handle(const FormBody& body);
 
@@ -56,6 +57,7 @@ class Dispatcher {
                           std::string_view fallback) const;
 
     ServiceDatabase& db_;
+    LoggedTimeStore& loggedTime_;
     ServiceSettings settings_;
     ReplyFields options_;
     ServiceClock clock_;

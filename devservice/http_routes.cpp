@@ -1,8 +1,6 @@
 #include "devservice/http_routes.h"
 
-#include <chrono>
-#include <thread>
-
+#include "devservice/fault_response.h"
 #include "devservice/reply_text.h"
 
 namespace tx::dev {
@@ -12,14 +10,6 @@ constexpr const char* kReplyType = "text/plain; charset=windows-1252";
 
 bool FromLoopback(const httplib::Request& request) {
     return request.remote_addr == "127.0.0.1" || request.remote_addr == "::1";
-}
-
-// Announces a reply longer than it will ever send, then stops: the client sees the connection
-// break in the middle of the reply.
-void DropConnection(httplib::Response& response) {
-    response.set_content_provider(
-        64, "text/plain",
-        [](size_t /*offset*/, size_t /*length*/, httplib::DataSink& /*sink*/) { return false; });
 }
 
 }  // namespace
@@ -45,6 +35,12 @@ void HttpRoutes::install(httplib::Server& server) {
             response.status = page.httpStatus;
             response.set_content(page.html, "text/html; charset=utf-8");
         });
+    server.Post("/app/client.cgi",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    const WebPage page = pages_.submit(FormBody(request.body));
+                    response.status = page.httpStatus;
+                    response.set_content(page.html, "text/html; charset=utf-8");
+                });
     server.Get("/devservice/ready", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok", "text/plain");
     });
@@ -53,26 +49,17 @@ void HttpRoutes::install(httplib::Server& server) {
 bool HttpRoutes::applyFault(const FaultAction& fault, httplib::Response& response,
                             RequestLogEntry& entry) {
     entry.fault = fault.describe();
-    if (fault.delayMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+    if (ApplyFault(fault, response)) {
+        return true;
     }
     if (fault.drop) {
-        DropConnection(response);
         entry.httpStatus = 0;
-        return false;
-    }
-    if (fault.httpStatus != 0) {
-        response.status = fault.httpStatus;
-        response.set_content("injected fault", "text/plain");
+    } else if (fault.httpStatus != 0) {
         entry.httpStatus = fault.httpStatus;
-        return false;
+    } else {
+        entry.reply = response.body;
     }
-    if (!fault.statusCode.empty()) {
-        entry.reply = Refusal(fault.statusCode, fault.reason.empty() ? "0" : fault.reason);
-        response.set_content(entry.reply, kReplyType);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void HttpRoutes::dispatch(const httplib::Request& request, httplib::Response& response) {

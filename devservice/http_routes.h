@@ -15,6 +15,7 @@ namespace tx::dev {
 //                               (clear=1); from loopback only
 //   GET  /devservice/ready      "ok" once the service serves
 //   GET  /app/client.cgi        the web pages (WebPages)
+//   POST /app/client.cgi        the forms of the web pages
 class HttpRoutes {
   public:
     HttpRoutes(Dispatcher& dispatcher, FaultInjector& faults, ServiceDatabase& db, WebPages& pages,

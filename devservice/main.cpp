@@ -10,10 +10,13 @@
 #include "devservice/command_line.h"
 #include "devservice/dispatcher.h"
 #include "devservice/fault_injector.h"
+#include "devservice/form_upload_route.h"
 #include "devservice/http_routes.h"
+#include "devservice/logged_time_store.h"
 #include "devservice/object_store.h"
 #include "devservice/self_signed_certificate.h"
 #include "devservice/service_database.h"
+#include "devservice/storage_routes.h"
 
 namespace {
 
@@ -162,6 +165,11 @@ int main(int argc, char** argv) {
     if (!objects) {
         return Fail(objects.message());
     }
+    tx::Result<std::unique_ptr<LoggedTimeStore>> loggedTime =
+        LoggedTimeStore::Open(line->databaseFile);
+    if (!loggedTime) {
+        return Fail(loggedTime.message());
+    }
     FaultInjector faults;
     if (tx::Status added = AddFaults(*line, faults); !added) {
         return Fail(added.message());
@@ -173,11 +181,15 @@ int main(int argc, char** argv) {
     ServiceSettings settings = SettingsFor(*line, seed->settings);
     SetOwnAddresses(*listeners, settings);
     const ServiceClock clock = SystemServiceClock(settings.clockOffsetSeconds);
-    Dispatcher dispatcher(**db, settings, seed->options, clock);
-    WebPages pages(**db, settings, clock);
+    Dispatcher dispatcher(**db, **loggedTime, settings, seed->options, clock);
+    WebPages pages(**db, **loggedTime, **objects, settings, clock);
     HttpRoutes routes(dispatcher, faults, **db, pages, clock);
+    StorageRoutes storage(**objects, settings, clock);
+    FormUploadRoute formUpload(**loggedTime, **objects, **db, faults, clock);
     for (Listener& listener : listeners.value()) {
         routes.install(*listener.server);
+        storage.install(*listener.server);
+        formUpload.install(*listener.server);
     }
     Serve(listeners.value(), stopSignals);
     return 0;

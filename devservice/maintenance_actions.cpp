@@ -4,14 +4,17 @@
 #include <charconv>
 
 #include "devservice/dispatcher.h"
+#include "devservice/form_codec.h"
+#include "devservice/presigned_address.h"
 #include "devservice/refusal_reasons.h"
 #include "devservice/reply_text.h"
 #include "devservice/storage_key_style.h"
+#include "devservice/storage_token.h"
 
 namespace tx::dev {
 namespace {
 
-// How long a put address stays valid, in seconds.
+// How long a pre-signed put address stays valid, in seconds.
 constexpr std::int64_t kPutAddressLifetime = 3600;
 
 std::optional<std::int64_t> Number(const std::string& text) {
@@ -54,27 +57,53 @@ std::string Dispatcher::reportNetwork(const FormBody& body, const UserRow& user)
     return ReplyText(kStatusOk).text();
 }
 
+std::array<std::string, 3> Dispatcher::putAddresses(const UserRow& user,
+                                                    const std::string& screenRecordId) const {
+    // The client puts its images over TLS, so the HTTPS port is the default when there is one.
+    std::string base = seedValue(user, "puturl_base", "");
+    if (base.empty()) {
+        base =
+            settings_.ownSecureAddress.empty() ? settings_.ownAddress : settings_.ownSecureAddress;
+    }
+    const std::int64_t expires = clock_() + kPutAddressLifetime;
+    const auto address = [&](const std::string& bucket, const std::string& key) {
+        return PresignedPutAddress(base, bucket, key, expires, settings_.storageSecretKey);
+    };
+    const std::string shots = seedValue(user, "bucketName1", "tx-shots-1");
+    const std::string others = seedValue(user, "bucketName2", "tx-shots-2");
+    return {address(shots, "screen_" + screenRecordId + ".jpg"),
+            address(others, "screen_thumb_" + screenRecordId + ".jpg"),
+            address(others, "video_" + screenRecordId + ".jpg")};
+}
+
 std::string Dispatcher::getPutUrls(const FormBody& body, const UserRow& user) {
     const std::string recordId = body.value("screenrecordid");
     if (recordId.empty()) {
         return Refusal(kStatusRefused, kReasonBadField);
     }
-    const std::string base = seedValue(user, "puturl_base", "http://127.0.0.1/storage/");
-    const std::string expires = std::to_string(clock_() + kPutAddressLifetime);
+    const std::array<std::string, 3> addresses = putAddresses(user, recordId);
     ReplyText reply(kStatusOk);
-    for (const char* n : {"1", "2", "3"}) {
-        reply.add(std::string("puturl_") + n,
-                  base + recordId + "_" + n + ".jpg?Expires=" + expires);
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        reply.add("puturl_" + std::to_string(i + 1), UrlEncodeBytes(addresses[i]));
     }
     return reply.text();
 }
 
 std::string Dispatcher::getSssc(const FormBody& body, const UserRow& user) {
     const std::string style = seedValue(user, "sssc_style", "1");
-    const std::string key = seedValue(user, "sssc_key", "devservice-storage-key");
+    std::optional<std::string> key = seedValue(user, "sssc_key");
+    if (!key) {
+        Result<std::string> token =
+            MakeStorageToken(settings_.storageAccessKeyId, settings_.storageSecretKey,
+                             settings_.storageTokenKeyHex, settings_.storageTokenIvHex);
+        if (!token) {
+            return Refusal(kStatusRefused, kReasonServiceBusy);
+        }
+        key = std::move(token).value();
+    }
     return ReplyText(kStatusOk)
         .add("style", style)
-        .add("bucketKey", EncodeStorageKey(style, key, user.id, body.value("mytime")))
+        .add("bucketKey", EncodeStorageKey(style, *key, user.id, body.value("mytime")))
         .add("bucketName0", seedValue(user, "bucketName0", "tx-shots-0"))
         .add("bucketName1", seedValue(user, "bucketName1", "tx-shots-1"))
         .add("bucketName2", seedValue(user, "bucketName2", "tx-shots-2"))

@@ -52,6 +52,14 @@ std::optional<std::string> SigningTextFor(std::string_view action, const FormBod
         return "action=getputurls&userid=" + body.value("userid") +
                "&screenrecordid=" + body.value("screenrecordid");
     }
+    if (action == "addscreenrecord") {
+        std::string text;
+        for (const char* name : {"userid", "projectid", "activityid", "logtime", "mytime", "crc32",
+                                 "iscached", "iscacheok"}) {
+            text += std::string(text.empty() ? "" : "&") + name + "=" + body.rawValue(name);
+        }
+        return text;
+    }
     if (action == "getsssc") {
         return "action=getsssc&userid=" + body.value("userid") + "&mytime=" + body.value("mytime");
     }

@@ -43,6 +43,16 @@ Status SetService(ServiceSettings& settings, const std::string& name, const std:
         settings.loginMarker = value;
     } else if (name == "phrase_prefix") {
         settings.phrasePrefix = value;
+    } else if (name == "cache_key") {
+        settings.cacheKey = value;
+    } else if (name == "storage_access_key_id") {
+        settings.storageAccessKeyId = value;
+    } else if (name == "storage_secret_key") {
+        settings.storageSecretKey = value;
+    } else if (name == "storage_token_key") {
+        settings.storageTokenKeyHex = value;
+    } else if (name == "storage_token_iv") {
+        settings.storageTokenIvHex = value;
     } else if (name == "password_digest") {
         settings.md5Passwords = value == "md5";
     } else if (name == "mytime_tolerance") {

@@ -29,6 +29,8 @@ struct ServiceSettings {
     std::string ownAddress;
     // The base address of its HTTPS port ("https://127.0.0.1:PORT"); empty without one.
     std::string ownSecureAddress;
+    // Keys the activity digests of screen records.
+    std::string cacheKey = DeploymentSettings{}.cacheKey;
     // The TripleDES key and vector of the storage key token (hexadecimal text).
     std::string storageTokenKeyHex = DeploymentSettings{}.storageTokenKeyHex;
     std::string storageTokenIvHex = DeploymentSettings{}.storageTokenIvHex;

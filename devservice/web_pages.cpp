@@ -1,6 +1,9 @@
 #include "devservice/web_pages.h"
 
+#include <openssl/evp.h>
+
 #include <charconv>
+#include <ctime>
 
 #include "devservice/request_signing.h"
 
@@ -37,33 +40,114 @@ std::string Document(std::string_view title, std::string_view content) {
            "</body></html>\n";
 }
 
+std::optional<std::int64_t> Number(const std::string& text) {
+    std::int64_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [pointer, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || pointer != end) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string Base64(std::string_view bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                       reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       static_cast<int>(bytes.size()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+// A time as UTC text, "2026-12-14 16:50:00".
+std::string UtcText(std::int64_t seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+std::string Cell(std::string_view text) {
+    return "<td>" + Escaped(text) + "</td>";
+}
+
 WebPage Refused(int status, std::string_view why) {
     return {status, Document("Refused", "<p>" + Escaped(why) + "</p>\n")};
 }
 
 }  // namespace
 
-WebPages::WebPages(ServiceDatabase& db, ServiceSettings settings, ServiceClock clock)
-    : db_(db), settings_(std::move(settings)), clock_(std::move(clock)) {}
+WebPages::WebPages(ServiceDatabase& db, LoggedTimeStore& loggedTime, ObjectStore& objects,
+                   ServiceSettings settings, ServiceClock clock)
+    : db_(db),
+      loggedTime_(loggedTime),
+      objects_(objects),
+      settings_(std::move(settings)),
+      clock_(std::move(clock)) {}
+
+std::optional<UserRow> WebPages::authorised(const FormBody& fields, WebPage& refusal) const {
+    if (fields.value("action").empty()) {
+        refusal = Refused(404, "no page action");
+        return std::nullopt;
+    }
+    std::optional<UserRow> user = db_.userById(fields.value("userid"));
+    if (!user) {
+        refusal = Refused(404, "unknown user");
+        return std::nullopt;
+    }
+    if (!timeAcceptable(fields.value("timestamp")) || !tokenMatches(*user, fields)) {
+        refusal = Refused(403, "the page token does not match");
+        return std::nullopt;
+    }
+    return user;
+}
 
 WebPage WebPages::render(const FormBody& query) const {
-    const std::string action = query.value("action");
-    if (action.empty()) {
-        return Refused(404, "no page action");
-    }
-    const std::optional<UserRow> user = db_.userById(query.value("userid"));
+    WebPage refusal;
+    const std::optional<UserRow> user = authorised(query, refusal);
     if (!user) {
-        return Refused(404, "unknown user");
+        return refusal;
     }
-    if (!timeAcceptable(query.value("timestamp")) || !tokenMatches(*user, query)) {
-        return Refused(403, "the page token does not match");
-    }
+    const std::string action = query.value("action");
     const std::string intro =
         "<p>Page <code>" + Escaped(action) + "</code> of " + Escaped(user->name) + "</p>\n";
     if (action == "view_activities") {
-        return {200, Document("Logged time", intro + activities(*user))};
+        return {200, Document("Logged time", intro + screenRecords(*user) + offlinePeriods(*user) +
+                                                 "<h2>Requests</h2>\n" + activities(*user))};
+    }
+    if (action == "add_offline_time") {
+        return {200, Document("Offline time", intro + offlineForm(query))};
     }
     return {200, Document(action, intro)};
+}
+
+WebPage WebPages::submit(const FormBody& fields) const {
+    WebPage refusal;
+    const std::optional<UserRow> user = authorised(fields, refusal);
+    if (!user) {
+        return refusal;
+    }
+    if (fields.value("action") != "add_offline_time") {
+        return Refused(404, "this page has no form");
+    }
+    const std::optional<std::int64_t> from = Number(fields.value("from_timestamp"));
+    const std::optional<std::int64_t> to = Number(fields.value("to_timestamp"));
+    if (!from || !to || *to <= *from) {
+        return Refused(400, "the period must end after it starts");
+    }
+    const std::string projectId = fields.value("projectid");
+    if (!db_.isMember(user->id, projectId)) {
+        return Refused(400, "the user does not work on this project");
+    }
+    const OfflinePeriod period{user->id, projectId, fields.value("activity_id"),
+                               *from,    *to,       fields.value("note")};
+    if (!loggedTime_.addOfflinePeriod(period)) {
+        return Refused(503, "the period cannot be stored");
+    }
+    return {200, Document("Offline time added", "<p>Added " + std::to_string((*to - *from) / 60) +
+                                                    " minutes of offline time.</p>\n")};
 }
 
 bool WebPages::tokenMatches(const UserRow& user, const FormBody& query) const {
@@ -100,6 +184,72 @@ std::string WebPages::activities(const UserRow& user) const {
     return "<table>\n<tr><th>received</th><th>action</th><th>HTTP "
            "status</th><th>reply</th></tr>\n" +
            rows + "</table>\n";
+}
+
+std::string WebPages::screenRecords(const UserRow& user) const {
+    std::string rows;
+    for (const StoredScreenRecord& record : loggedTime_.recordsOf(user.id)) {
+        int keystrokes = 0;
+        int clicks = 0;
+        for (const ActivityItem& item : loggedTime_.activitiesOf(record.id)) {
+            keystrokes += std::atoi(item.keystrokes.c_str());
+            clicks += std::atoi(item.mouseClicks.c_str());
+        }
+        std::string operations;
+        for (const UserOperation& operation : loggedTime_.operationsOf(record.id)) {
+            operations += Escaped(operation.action + ": " + operation.notes) + "<br>";
+        }
+        rows += "<tr>" + Cell(UtcText(record.logTime)) + Cell(record.projectId) +
+                Cell(record.activityDescription) + Cell(std::to_string(keystrokes)) +
+                Cell(std::to_string(clicks)) + "<td>" + operations + "</td><td>" +
+                thumbnail(record) + "</td>" + Cell(record.screensaver ? "yes" : "no") +
+                Cell(std::to_string(record.timesReceived)) + "</tr>\n";
+    }
+    return "<h2>Slots</h2>\n<table class=\"slots\">\n<tr><th>log time (UTC)</th><th>project</th>"
+           "<th>task</th><th>keystrokes</th><th>clicks</th><th>operations</th>"
+           "<th>screenshot</th><th>screensaver</th><th>received</th></tr>\n" +
+           rows + "</table>\n";
+}
+
+// The slot's thumbnail (its screenshot where there is none) inline, or a note.
+std::string WebPages::thumbnail(const StoredScreenRecord& record) const {
+    const std::string id = record.fileId.empty() ? record.id : record.fileId;
+    for (const std::string& key : {"screen_thumb_" + id + ".jpg", "screen_" + id + ".jpg"}) {
+        if (const std::optional<StoredObject> image = objects_.findKey(key)) {
+            return "<img width=\"240\" alt=\"" + Escaped(key) + "\" src=\"data:image/jpeg;base64," +
+                   Base64(image->bytes) + "\">";
+        }
+    }
+    return record.imagesUploaded ? "stored" : "not uploaded yet";
+}
+
+std::string WebPages::offlinePeriods(const UserRow& user) const {
+    std::string rows;
+    for (const OfflinePeriod& period : loggedTime_.offlinePeriodsOf(user.id)) {
+        rows += "<tr>" + Cell(UtcText(period.from)) + Cell(UtcText(period.to)) +
+                Cell(period.projectId) + Cell(period.activityId) + Cell(period.note) + "</tr>\n";
+    }
+    return "<h2>Offline time</h2>\n<table class=\"offline\">\n<tr><th>from (UTC)</th>"
+           "<th>to (UTC)</th><th>project</th><th>task</th><th>note</th></tr>\n" +
+           rows + "</table>\n";
+}
+
+std::string WebPages::offlineForm(const FormBody& query) const {
+    std::string hidden;
+    for (const char* name : {"action", "userid", "timestamp", "token", "projectid", "activity_id",
+                             "from_timestamp", "to_timestamp"}) {
+        hidden += "<input type=\"hidden\" name=\"" + std::string(name) + "\" value=\"" +
+                  Escaped(query.value(name)) + "\">\n";
+    }
+    const std::optional<std::int64_t> from = Number(query.value("from_timestamp"));
+    const std::optional<std::int64_t> to = Number(query.value("to_timestamp"));
+    const std::string period =
+        from && to ? UtcText(*from) + " to " + UtcText(*to) + " (UTC)" : "an unknown period";
+    return "<form method=\"post\" action=\"/app/client.cgi\">\n" + hidden + "<p>Add " +
+           Escaped(period) +
+           " as offline time.</p>\n"
+           "<p><label>Note <input type=\"text\" name=\"note\"></label></p>\n"
+           "<p><button type=\"submit\">Add offline time</button></p>\n</form>\n";
 }
 
 }  // namespace tx::dev

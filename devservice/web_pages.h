@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "devservice/form_body.h"
+#include "devservice/logged_time_store.h"
+#include "devservice/object_store.h"
 #include "devservice/service_clock.h"
 #include "devservice/service_database.h"
 #include "devservice/service_settings.h"
@@ -19,19 +22,35 @@ struct WebPage {
 // plain HTML for the user whose page token checks out. The token is the keyed digest of
 // marker + user name + "+" + timestamp + marker under a signing key of one of the user's open
 // sessions; the timestamp must be as close to the service clock as a request's `mytime`.
+//
+// The logged time page (`view_activities`) lists the user's screen records with their thumbnails,
+// activity and operations, and the offline periods. The offline time page (`add_offline_time`)
+// is a form for the period its address names (`projectid`, `activity_id`, `from_timestamp`,
+// `to_timestamp`); posting the form (`submit`) stores the period.
 class WebPages {
   public:
-    WebPages(ServiceDatabase& db, ServiceSettings settings, ServiceClock clock);
+    WebPages(ServiceDatabase& db, LoggedTimeStore& loggedTime, ObjectStore& objects,
+             ServiceSettings settings, ServiceClock clock);
 
     // `query`: the query fields of the page address.
     WebPage render(const FormBody& query) const;
+    // `fields`: the fields of a posted page form, with the page token fields.
+    WebPage submit(const FormBody& fields) const;
 
   private:
+    // The user the page fields are for when their token checks out, else the refusal.
+    std::optional<UserRow> authorised(const FormBody& fields, WebPage& refusal) const;
     bool tokenMatches(const UserRow& user, const FormBody& query) const;
     bool timeAcceptable(const std::string& timestamp) const;
     std::string activities(const UserRow& user) const;
+    std::string screenRecords(const UserRow& user) const;
+    std::string thumbnail(const StoredScreenRecord& record) const;
+    std::string offlinePeriods(const UserRow& user) const;
+    std::string offlineForm(const FormBody& query) const;
 
     ServiceDatabase& db_;
+    LoggedTimeStore& loggedTime_;
+    ObjectStore& objects_;
     ServiceSettings settings_;
     ServiceClock clock_;
 };

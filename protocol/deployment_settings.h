@@ -17,6 +17,9 @@ struct DeploymentSettings {
     // The host of the service's test installation: a dispatcher address that contains it gets
     // one login attempt, without trying other servers or transports.
     std::string testInstallationHost = "test.tembrix.invalid";
+    // Keys the activity digest and the cache digest of screen records: 40 upper-case letters and
+    // digits.
+    std::string cacheKey = "Q7M2X9KD4TR8W1NZ6BH3VC5JL0PY2FGS8AE4UD7K";
     // The TripleDES (three-key, CBC) key and initialisation vector of the storage key token that
     // the service issues and the direct storage uploader decrypts, as hexadecimal text: 24 and 8
     // bytes.

@@ -269,12 +269,26 @@ TEST_F(DevServiceSessionActionsTest, NetworkReportsAreStored) {
     EXPECT_EQ(reports[1].logTime, 1700000600);
 }
 
-TEST_F(DevServiceSessionActionsTest, PutAddressesNameTheScreenRecordAndExpire) {
+TEST_F(DevServiceSessionActionsTest, PutAddressesNameTheScreenRecordAndExpireInAnHour) {
+    const long long before = std::stoll(Now());
     const std::string reply = post(PutUrlsBody(logIn("plain"), Now()));
-    for (const char* n : {"1", "2", "3"}) {
-        const std::string address = Field(reply, std::string("puturl_") + n);
-        const std::string start = std::string("http://127.0.0.1:9000/shots/9_") + n + ".jpg";
-        EXPECT_EQ(address.rfind(start + "?Expires=", 0), 0u) << address;
+    const long long after = std::stoll(Now());
+    const char* objects[] = {"b-one/screen_9.jpg", "b-two/screen_thumb_9.jpg", "b-two/video_9.jpg"};
+    for (int n = 1; n <= 3; ++n) {
+        // Encoded as a reply value: the address's own "?", "&" and "=" do not show.
+        const std::string value = Field(reply, "puturl_" + std::to_string(n));
+        EXPECT_EQ(value.find_first_of("?&="), std::string::npos) << value;
+        const std::string address = CURLEncode::UrlDecode(value);
+        const std::string start =
+            std::string("http://127.0.0.1:9000/shots/storage/") + objects[n - 1] + "?Expires=";
+        ASSERT_EQ(address.rfind(start, 0), 0u) << address;
+        const size_t signature = address.find("&Signature=");
+        ASSERT_NE(signature, std::string::npos) << address;
+        const long long expires =
+            std::stoll(address.substr(start.size(), signature - start.size()));
+        EXPECT_GE(expires, before + 3600) << address;
+        EXPECT_LE(expires, after + 3600) << address;
+        EXPECT_EQ(address.size() - signature, std::string("&Signature=").size() + 64) << address;
     }
 }
 
