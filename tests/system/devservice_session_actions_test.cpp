@@ -15,10 +15,18 @@
 #include "foundation/url_encode.h"
 #include "protocol/storage_key_style.h"
 #include "tests/system/support/devservice_process.h"
+#include "tests/system/support/devservice_requests.h"
 #include "tests/unit/temp_folder.h"
 
 namespace tx {
 namespace {
+
+using test::Field;
+using test::HasField;
+using test::Hmac;
+using test::LoginBody;
+using test::LoginTokenKey;
+using test::NowText;
 
 constexpr const char* kMarker = "[testmk]";
 constexpr const char* kPassword = "pw";
@@ -75,49 +83,6 @@ id = 35
 name = Other
 )";
 
-std::string Field(const std::string& reply, const std::string& name) {
-    size_t start = 0;
-    while (start <= reply.size()) {
-        size_t end = reply.find('&', start);
-        if (end == std::string::npos) {
-            end = reply.size();
-        }
-        const std::string piece = reply.substr(start, end - start);
-        if (piece.rfind(name + "=", 0) == 0) {
-            return piece.substr(name.size() + 1);
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
-bool HasField(const std::string& reply, const std::string& name) {
-    return ("&" + reply).find("&" + name + "=") != std::string::npos;
-}
-
-std::string Hmac(const std::string& message, const std::string& key) {
-    const Result<std::string> digest = HmacSha1Hex(message, key);
-    return digest ? digest.value() : std::string();
-}
-
-std::string Now() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-}
-
-std::string TokenKey(const std::string& userName) {
-    return std::string(kPassword) + "+" + CURLEncode::UrlEncodeBytes(userName);
-}
-
-std::string LoginBody(const std::string& userName, const std::string& myTime) {
-    const std::string encodedName = CURLEncode::UrlEncodeBytes(userName);
-    const std::string message = std::string(kMarker) + myTime + "+" + encodedName + "+" +
-                                kPassword + "+" + myTime + kMarker;
-    return "action=login&type=windows&username=" + encodedName + "&mytime=" + myTime +
-           "&version=1.6&build=Build+1%2E6%2E20260920&use_puturl=1&token=" +
-           Hmac(message, TokenKey(userName)) + "&branding=tembrix&multiupload=1&use_urlencode=1";
-}
-
 // Bodies as the client sends them; `key` signs them.
 std::string NetworkReportBody(const std::string& key, const std::string& logTime) {
     const std::string body = "action=report_network&userid=12&bps=12000000&logtime=" + logTime;
@@ -171,9 +136,10 @@ class DevServiceSessionActionsTest : public ::testing::Test {
 
     // Logs `userName` in and gives the session signing key the client derives from the reply.
     std::string logIn(const std::string& userName) {
-        const std::string reply = post(LoginBody(userName, Now()));
+        const std::string reply = post(LoginBody(kMarker, userName, kPassword, NowText()));
         EXPECT_EQ(Field(reply, "statuscode"), "1") << reply;
-        return Hmac(kMarker + Field(reply, "sessionkey") + kMarker, TokenKey(userName));
+        return Hmac(kMarker + Field(reply, "sessionkey") + kMarker,
+                    LoginTokenKey(kPassword, userName));
     }
 
     test::TempFolder folder_;
@@ -184,7 +150,7 @@ class DevServiceSessionActionsTest : public ::testing::Test {
 TEST_F(DevServiceSessionActionsTest, EachActionAnswersItsFieldsAndRefusesAWrongAuth) {
     const std::string key = logIn("plain");
     const std::string wrongKey(40, '0');
-    const std::string now = Now();
+    const std::string now = NowText();
     struct Case {
         const char* what;
         std::function<std::string(const std::string&)> body;
@@ -233,7 +199,7 @@ TEST_F(DevServiceSessionActionsTest, EachActionAnswersItsFieldsAndRefusesAWrongA
 
 TEST_F(DevServiceSessionActionsTest, SigningTextsThatLeaveOutAFieldAreRefused) {
     const std::string key = logIn("plain");
-    const std::string now = Now();
+    const std::string now = NowText();
     const std::string cases[] = {
         // The integration type belongs to the signed text.
         "action=getintegration&userid=12&mytime=" + now +
@@ -270,9 +236,9 @@ TEST_F(DevServiceSessionActionsTest, NetworkReportsAreStored) {
 }
 
 TEST_F(DevServiceSessionActionsTest, PutAddressesNameTheScreenRecordAndExpireInAnHour) {
-    const long long before = std::stoll(Now());
-    const std::string reply = post(PutUrlsBody(logIn("plain"), Now()));
-    const long long after = std::stoll(Now());
+    const long long before = std::stoll(NowText());
+    const std::string reply = post(PutUrlsBody(logIn("plain"), NowText()));
+    const long long after = std::stoll(NowText());
     const char* objects[] = {"b-one/screen_9.jpg", "b-two/screen_thumb_9.jpg", "b-two/video_9.jpg"};
     for (int n = 1; n <= 3; ++n) {
         // Encoded as a reply value: the address's own "?", "&" and "=" do not show.
@@ -304,7 +270,7 @@ TEST_F(DevServiceSessionActionsTest, StorageKeyStylesDecodeToTheKey) {
                           {"xortime", "14", "2"},
                           {"xoruser", "15", "3"}};
     for (const Case& c : cases) {
-        const std::string now = Now();
+        const std::string now = NowText();
         const std::string reply = post(SsscBody(c.userId, logIn(c.userName), now));
         ASSERT_EQ(Field(reply, "statuscode"), "1") << c.userName << ": " << reply;
         EXPECT_EQ(Field(reply, "style"), c.style) << c.userName;
@@ -315,7 +281,7 @@ TEST_F(DevServiceSessionActionsTest, StorageKeyStylesDecodeToTheKey) {
 }
 
 TEST_F(DevServiceSessionActionsTest, FiltersAreLeftOutWhenTheSeedHasNone) {
-    const std::string reply = post(FilterBody("13", logIn("swapped"), Now()));
+    const std::string reply = post(FilterBody("13", logIn("swapped"), NowText()));
     EXPECT_EQ(Field(reply, "statuscode"), "1") << reply;
     EXPECT_FALSE(HasField(reply, "screenfilter")) << reply;
     EXPECT_FALSE(HasField(reply, "appnamefilter")) << reply;
@@ -330,8 +296,8 @@ std::string PageAddress(const std::string& action, const std::string& key,
 
 TEST_F(DevServiceSessionActionsTest, WebPagesWantTheirPageToken) {
     const std::string key = logIn("plain");
-    ASSERT_EQ(Field(post(FilterBody("12", key, Now())), "statuscode"), "1");
-    const long long now = std::stoll(Now());
+    ASSERT_EQ(Field(post(FilterBody("12", key, NowText())), "statuscode"), "1");
+    const long long now = std::stoll(NowText());
     struct Case {
         const char* what;
         std::string address;
@@ -339,9 +305,9 @@ TEST_F(DevServiceSessionActionsTest, WebPagesWantTheirPageToken) {
         const char* shows;
     };
     const Case cases[] = {
-        {"logged time", PageAddress("view_activities", key, Now()), 200, "getfilter"},
-        {"projects", PageAddress("view_workspaces", key, Now()), 200, "view_workspaces"},
-        {"wrong key", PageAddress("view_activities", std::string(40, '0'), Now()), 403, ""},
+        {"logged time", PageAddress("view_activities", key, NowText()), 200, "getfilter"},
+        {"projects", PageAddress("view_workspaces", key, NowText()), 200, "view_workspaces"},
+        {"wrong key", PageAddress("view_activities", std::string(40, '0'), NowText()), 403, ""},
         {"stale timestamp", PageAddress("view_workspaces", key, std::to_string(now - 3600)), 403,
          ""},
         {"unknown user", "/app/client.cgi?action=view_workspaces&userid=99&timestamp=1&token=x",

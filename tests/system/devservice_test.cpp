@@ -13,10 +13,18 @@
 #include "foundation/digests.h"
 #include "foundation/url_encode.h"
 #include "tests/system/support/devservice_process.h"
+#include "tests/system/support/devservice_requests.h"
 #include "tests/unit/temp_folder.h"
 
 namespace tx {
 namespace {
+
+using test::Field;
+using test::HasField;
+using test::Hmac;
+using test::LoginBody;
+using test::LoginTokenKey;
+using test::NowText;
 
 constexpr const char* kMarker = "[testmk]";
 constexpr const char* kUserName = "alice@example.com";
@@ -65,48 +73,6 @@ name = Review
 always_active = yes
 )";
 
-std::string Field(const std::string& reply, const std::string& name) {
-    size_t start = 0;
-    while (start <= reply.size()) {
-        size_t end = reply.find('&', start);
-        if (end == std::string::npos) {
-            end = reply.size();
-        }
-        const std::string piece = reply.substr(start, end - start);
-        if (piece.rfind(name + "=", 0) == 0) {
-            return piece.substr(name.size() + 1);
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
-std::string Hmac(const std::string& message, const std::string& key) {
-    const Result<std::string> digest = HmacSha1Hex(message, key);
-    return digest ? digest.value() : std::string();
-}
-
-std::string Now() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-}
-
-// The login token key; `userPart` is the user name before its "@".
-std::string TokenKey(const std::string& password, const std::string& userPart = "alice") {
-    return password + "+" + CURLEncode::UrlEncodeBytes(userPart);
-}
-
-std::string LoginBody(const std::string& userName, const std::string& password,
-                      const std::string& myTime) {
-    const std::string encodedName = CURLEncode::UrlEncodeBytes(userName);
-    const std::string message =
-        std::string(kMarker) + myTime + "+" + encodedName + "+" + password + "+" + myTime + kMarker;
-    return "action=login&type=windows&username=" + encodedName + "&mytime=" + myTime +
-           "&version=1.6&build=Build+1%2E6%2E20260920&use_puturl=1&token=" +
-           Hmac(message, TokenKey(password, userName.substr(0, userName.find('@')))) +
-           "&branding=tembrix&multiupload=1&use_urlencode=1";
-}
-
 // The body with `auth` over the part from "userid=" on, then `tail`.
 std::string SignedOverSection(const std::string& body, const std::string& key,
                               const std::string& tail = {}) {
@@ -143,10 +109,10 @@ class DevServiceTest : public ::testing::Test {
 
     // Logs in and gives the session signing key the client derives from the reply.
     std::string logIn() {
-        const std::string reply = post(LoginBody(kUserName, kPassword, Now()));
+        const std::string reply = post(LoginBody(kMarker, kUserName, kPassword, NowText()));
         EXPECT_EQ(Field(reply, "statuscode"), "1") << reply;
         sessionKey_ = Field(reply, "sessionkey");
-        return Hmac(kMarker + sessionKey_ + kMarker, TokenKey(kPassword));
+        return Hmac(kMarker + sessionKey_ + kMarker, LoginTokenKey(kPassword, kUserName));
     }
 
     std::string ping(const std::string& key, const std::string& myTime) {
@@ -162,7 +128,7 @@ class DevServiceTest : public ::testing::Test {
 
 TEST_F(DevServiceTest, LoginWithTheDigestGivesASessionAndItsSigningKeyIsAccepted) {
     start();
-    const std::string reply = post(LoginBody(kUserName, kPassword, Now()));
+    const std::string reply = post(LoginBody(kMarker, kUserName, kPassword, NowText()));
 
     EXPECT_EQ(Field(reply, "statuscode"), "1") << reply;
     EXPECT_EQ(Field(reply, "userid"), "12");
@@ -173,8 +139,9 @@ TEST_F(DevServiceTest, LoginWithTheDigestGivesASessionAndItsSigningKeyIsAccepted
     EXPECT_EQ(Field(reply, "idle_detection_flag"), "1");
 
     const std::string sessionKey = Field(reply, "sessionkey");
-    const std::string signingKey = Hmac(kMarker + sessionKey + kMarker, TokenKey(kPassword));
-    EXPECT_EQ(Field(ping(signingKey, Now()), "statuscode"), "1");
+    const std::string signingKey =
+        Hmac(kMarker + sessionKey + kMarker, LoginTokenKey(kPassword, kUserName));
+    EXPECT_EQ(Field(ping(signingKey, NowText()), "statuscode"), "1");
 }
 
 // Each signing key mode of the login reply, derived here as the client derives it.
@@ -192,15 +159,18 @@ TEST_F(DevServiceTest, SigningKeyModes) {
     };
     const Case cases[] = {
         {"token", kUserName, kPassword, "", "12", "token",
-         [&](const std::string& sk) { return Hmac(marker + sk + marker, TokenKey(kPassword)); }},
+         [&](const std::string& sk) {
+             return Hmac(marker + sk + marker, LoginTokenKey(kPassword, kUserName));
+         }},
         {"simple session", kUserName, kPassword, "&simplesession=1", "12", "token",
          [](const std::string& sk) { return Reversed(sk); }},
         {"gphrase", "bob", "hunter2", "", "13", "gphrase",
          [&](const std::string& sk) { return Hmac(marker + sk + marker, "testphrase+bob"); }},
     };
     for (const Case& c : cases) {
-        const std::string now = Now();
-        const std::string reply = post(LoginBody(c.userName, c.password, now) + c.loginTail);
+        const std::string now = NowText();
+        const std::string reply =
+            post(LoginBody(kMarker, c.userName, c.password, now) + c.loginTail);
         ASSERT_EQ(Field(reply, "statuscode"), "1") << c.what << ": " << reply;
         EXPECT_EQ(Field(reply, "auth_method"), c.authMethod) << c.what;
         const std::string key = c.signingKey(Field(reply, "sessionkey"));
@@ -214,7 +184,7 @@ TEST_F(DevServiceTest, SigningKeyModes) {
 
 TEST_F(DevServiceTest, UserOptionsComeBeforeTheSessionOptions) {
     start({"--phrase-prefix", "testphrase"});
-    const std::string reply = post(LoginBody("bob", "hunter2", Now()));
+    const std::string reply = post(LoginBody(kMarker, "bob", "hunter2", NowText()));
     EXPECT_EQ(Field(reply, "idle_detection_flag"), "0") << reply;
     EXPECT_EQ(reply.find("idle_detection_flag=1"), std::string::npos) << reply;
 }
@@ -223,25 +193,27 @@ TEST_F(DevServiceTest, Md5DigestModeWantsTheDigestOfThePassword) {
     start({}, std::string(kSeed) + "\n[service]\npassword_digest = md5\n");
     const Result<std::string> digest = Md5Hex(std::string_view(kPassword));
     ASSERT_TRUE(digest);
-    EXPECT_EQ(Field(post(LoginBody(kUserName, kPassword, Now())), "statuscode"), "0");
-    EXPECT_EQ(Field(post(LoginBody(kUserName, digest.value(), Now())), "statuscode"), "1");
+    EXPECT_EQ(Field(post(LoginBody(kMarker, kUserName, kPassword, NowText())), "statuscode"), "0");
+    EXPECT_EQ(Field(post(LoginBody(kMarker, kUserName, digest.value(), NowText())), "statuscode"),
+              "1");
 }
 
 TEST_F(DevServiceTest, LoginRefusals) {
     start();
-    const long long now = std::stoll(Now());
+    const long long now = std::stoll(NowText());
     struct Case {
         const char* what;
         std::string body;
         const char* statusCode;
     };
     const Case cases[] = {
-        {"wrong password", LoginBody(kUserName, "s3cret", Now()), "0"},
-        {"unknown user", LoginBody("bob@example.com", kPassword, Now()), "0"},
-        {"clock too far off", LoginBody(kUserName, kPassword, std::to_string(now - 3600)), "7"},
+        {"wrong password", LoginBody(kMarker, kUserName, "s3cret", NowText()), "0"},
+        {"unknown user", LoginBody(kMarker, "bob@example.com", kPassword, NowText()), "0"},
+        {"clock too far off", LoginBody(kMarker, kUserName, kPassword, std::to_string(now - 3600)),
+         "7"},
         {"token for another time",
          [&] {
-             std::string body = LoginBody(kUserName, kPassword, Now());
+             std::string body = LoginBody(kMarker, kUserName, kPassword, NowText());
              const size_t time = body.find("&mytime=") + 8;
              body.replace(time, 10, std::to_string(now + 5));
              return body;
@@ -258,7 +230,7 @@ TEST_F(DevServiceTest, LoginRefusals) {
 TEST_F(DevServiceTest, RequestsAreCheckedAgainstTheSessionSigningKey) {
     start();
     const std::string key = logIn();
-    const std::string now = Now();
+    const std::string now = NowText();
     const std::string projects = "action=getproject&type=windows&userid=12&mytime=" + now;
     const std::string tasks =
         "action=getactivity&type=windows&userid=12&projectid=34&mytime=" + now;
@@ -300,7 +272,7 @@ TEST_F(DevServiceTest, CreatedTaskJoinsTheListAndASecondOneOfTheSameNameIsRefuse
     start();
     const std::string key = logIn();
     const std::string body =
-        "action=createactivity&type=windows&userid=12&projectid=34&mytime=" + Now() +
+        "action=createactivity&type=windows&userid=12&projectid=34&mytime=" + NowText() +
         "&name=0x540x650x730x740x00";
 
     const std::string created = post(SignedOverSection(body, key, "&description=0x00"));
@@ -314,7 +286,7 @@ TEST_F(DevServiceTest, CreatedTaskJoinsTheListAndASecondOneOfTheSameNameIsRefuse
 TEST_F(DevServiceTest, LogoutEndsTheSession) {
     start();
     const std::string key = logIn();
-    const std::string now = Now();
+    const std::string now = NowText();
     const std::string tag = sessionKey_.substr(0, 3) + sessionKey_.substr(37);
     const std::string logout = "action=logout&use_server_time=1&userid=12&mytime=" + now +
                                "&auth=" + Hmac("userid=12&mytime=" + now, key) + "&session=" + tag +
@@ -333,21 +305,21 @@ TEST_F(DevServiceTest, InjectedHttpStatusHitsOnlyTheNextRequest) {
     auto first = postTo("/vud3/dispatcher.php", "action=ping&userid=12");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 500);
-    EXPECT_EQ(Field(ping(key, Now()), "statuscode"), "1");
+    EXPECT_EQ(Field(ping(key, NowText()), "statuscode"), "1");
 }
 
 TEST_F(DevServiceTest, FaultsFromTheCommandLine) {
     start({"--fault", "action=login&statuscode=0&reason=500002&next=1", "--fault",
            "action=getproject&drop=1"});
-    const std::string refused = post(LoginBody(kUserName, kPassword, Now()));
+    const std::string refused = post(LoginBody(kMarker, kUserName, kPassword, NowText()));
     EXPECT_EQ(refused, "statuscode=0&reason=500002");
     const std::string key = logIn();
 
-    auto dropped =
-        postTo("/vud3/dispatcher.php",
-               SignedOverSection("action=getproject&type=windows&userid=12&mytime=" + Now(), key));
+    auto dropped = postTo(
+        "/vud3/dispatcher.php",
+        SignedOverSection("action=getproject&type=windows&userid=12&mytime=" + NowText(), key));
     EXPECT_FALSE(dropped);
-    EXPECT_EQ(Field(ping(key, Now()), "statuscode"), "1");
+    EXPECT_EQ(Field(ping(key, NowText()), "statuscode"), "1");
 }
 
 TEST_F(DevServiceTest, ServesHttpsWithAGeneratedCertificate) {
@@ -356,8 +328,9 @@ TEST_F(DevServiceTest, ServesHttpsWithAGeneratedCertificate) {
     httplib::SSLClient client("127.0.0.1", httpsPort);
     client.enable_server_certificate_verification(false);
 
-    auto reply = client.Post("/vud3/dispatcher.php", LoginBody(kUserName, kPassword, Now()),
-                             "application/x-www-form-urlencoded");
+    auto reply =
+        client.Post("/vud3/dispatcher.php", LoginBody(kMarker, kUserName, kPassword, NowText()),
+                    "application/x-www-form-urlencoded");
     ASSERT_TRUE(reply);
     EXPECT_EQ(Field(reply->body, "statuscode"), "1");
 }
