@@ -1,23 +1,12 @@
 #include "devservice/command_line.h"
 
-#include <charconv>
+#include "devservice/decimal_number.h"
 
 namespace tx::dev {
 namespace {
 
-template <class Number>
-std::optional<Number> NumberOf(const std::string& text) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [pointer, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || pointer != end || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<int> PortOf(const std::string& text) {
-    const std::optional<int> port = NumberOf<int>(text);
+    const std::optional<int> port = DecimalNumber<int>(text);
     if (!port || *port < 0 || *port > 65535) {
         return std::nullopt;
     }
@@ -33,10 +22,10 @@ bool SetOption(CommandLine& line, const std::string& name, const std::string& va
         return (line.httpsPort = PortOf(value)).has_value();
     }
     if (name == "--mytime-tolerance") {
-        return (line.mytimeToleranceSeconds = NumberOf<std::int64_t>(value)).has_value();
+        return (line.mytimeToleranceSeconds = DecimalNumber<std::int64_t>(value)).has_value();
     }
     if (name == "--clock-offset") {
-        return (line.clockOffsetSeconds = NumberOf<std::int64_t>(value)).has_value();
+        return (line.clockOffsetSeconds = DecimalNumber<std::int64_t>(value)).has_value();
     }
     if (name == "--cert") {
         line.certificateFile = value;

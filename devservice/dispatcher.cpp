@@ -1,7 +1,5 @@
 #include "devservice/dispatcher.h"
 
-#include <charconv>
-
 #include "devservice/refusal_reasons.h"
 #include "devservice/reply_text.h"
 #include "devservice/request_signing.h"
@@ -57,18 +55,7 @@ std::string Dispatcher::handle(const FormBody& body) {
 }
 
 bool Dispatcher::timeAcceptable(const std::string& myTime) const {
-    std::int64_t sent = 0;
-    const char* end = myTime.data() + myTime.size();
-    const auto [pointer, error] = std::from_chars(myTime.data(), end, sent);
-    if (error != std::errc() || pointer != end || myTime.empty()) {
-        return false;
-    }
-    if (settings_.mytimeToleranceSeconds < 0) {
-        return true;
-    }
-    const std::int64_t difference = sent - clock_();
-    return difference <= settings_.mytimeToleranceSeconds &&
-           -difference <= settings_.mytimeToleranceSeconds;
+    return TimeWithinTolerance(myTime, clock_(), settings_.mytimeToleranceSeconds);
 }
 
 Dispatcher::Verified Dispatcher::verify(const std::string& action, const FormBody& body) const {

@@ -1,6 +1,6 @@
 #include "devservice/fault_injector.h"
 
-#include <charconv>
+#include "devservice/decimal_number.h"
 
 namespace tx::dev {
 namespace {
@@ -10,10 +10,9 @@ bool ReadNumber(const FormBody& fields, const char* name, Number& out) {
     if (!fields.has(name)) {
         return true;
     }
-    const std::string text = fields.value(name);
-    const char* end = text.data() + text.size();
-    const auto [pointer, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && pointer == end;
+    const std::optional<Number> number = DecimalNumber<Number>(fields.value(name));
+    out = number.value_or(out);
+    return number.has_value();
 }
 
 }  // namespace

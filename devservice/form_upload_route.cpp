@@ -1,11 +1,10 @@
 #include "devservice/form_upload_route.h"
 
-#include <openssl/crypto.h>
-
 #include <array>
 
 #include "devservice/fault_response.h"
 #include "devservice/form_codec.h"
+#include "devservice/sha256_digests.h"
 
 namespace tx::dev {
 namespace {
@@ -43,10 +42,6 @@ class UploadFields {
     const httplib::Request& request_;
     bool decode_;
 };
-
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
-}
 
 }  // namespace
 
@@ -98,7 +93,7 @@ std::pair<int, std::string> FormUploadRoute::store(const httplib::Request& reque
     if (!record) {
         return {404, "no such screen record"};
     }
-    if (!SameText(fields.value("serversig"), record->serverSignature)) {
+    if (!DigestsEqual(fields.value("serversig"), record->serverSignature)) {
         return {403, "the server signature does not match"};
     }
     if (!request.has_file("userfile1")) {

@@ -1,6 +1,6 @@
 #include "devservice/logged_time_store.h"
 
-#include <charconv>
+#include "devservice/decimal_number.h"
 
 namespace tx::dev {
 namespace {
@@ -46,16 +46,6 @@ StoredScreenRecord ReadRecord(const SqliteStatement& row) {
     return record;
 }
 
-std::optional<std::int64_t> Number(const std::string& text) {
-    std::int64_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [pointer, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || pointer != end) {
-        return std::nullopt;
-    }
-    return number;
-}
-
 }  // namespace
 
 Result<std::unique_ptr<LoggedTimeStore>> LoggedTimeStore::Open(const std::string& path) {
@@ -77,7 +67,7 @@ bool LoggedTimeStore::execute(const char* sql) {
 Result<LoggedTimeStore::Received> LoggedTimeStore::addScreenRecord(
     const ScreenRecordRequest& request, bool activityDigestOk, std::int64_t now,
     const std::string& serverSignature) {
-    const std::optional<std::int64_t> logTime = Number(request.logTime);
+    const std::optional<std::int64_t> logTime = DecimalNumber<std::int64_t>(request.logTime);
     if (!logTime) {
         return Result<Received>::fail("logtime is not a number");
     }

@@ -1,8 +1,7 @@
 // The requests that keep a session supplied: the network speed report, put addresses, storage
 // credentials, integration information, filters and statistics.
 
-#include <charconv>
-
+#include "devservice/decimal_number.h"
 #include "devservice/dispatcher.h"
 #include "devservice/form_codec.h"
 #include "devservice/presigned_address.h"
@@ -16,16 +15,6 @@ namespace {
 
 // How long a pre-signed put address stays valid, in seconds.
 constexpr std::int64_t kPutAddressLifetime = 3600;
-
-std::optional<std::int64_t> Number(const std::string& text) {
-    std::int64_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [pointer, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || pointer != end) {
-        return std::nullopt;
-    }
-    return number;
-}
 
 }  // namespace
 
@@ -46,8 +35,8 @@ std::string Dispatcher::seedValue(const UserRow& user, std::string_view name,
 }
 
 std::string Dispatcher::reportNetwork(const FormBody& body, const UserRow& user) {
-    const std::optional<std::int64_t> bps = Number(body.value("bps"));
-    const std::optional<std::int64_t> logTime = Number(body.value("logtime"));
+    const std::optional<std::int64_t> bps = DecimalNumber<std::int64_t>(body.value("bps"));
+    const std::optional<std::int64_t> logTime = DecimalNumber<std::int64_t>(body.value("logtime"));
     if (!bps || !logTime) {
         return Refusal(kStatusRefused, kReasonBadField);
     }

@@ -1,8 +1,8 @@
 #include "devservice/presigned_address.h"
 
-#include <charconv>
 #include <optional>
 
+#include "devservice/decimal_number.h"
 #include "devservice/sha256_digests.h"
 #include "devservice/signature_v4.h"
 
@@ -17,13 +17,10 @@ std::string Signature(std::string_view bucket, std::string_view key, std::string
 }
 
 std::optional<std::int64_t> Seconds(std::string_view text) {
-    std::int64_t seconds = 0;
-    const char* end = text.data() + text.size();
-    const auto [pointer, error] = std::from_chars(text.data(), end, seconds);
-    if (text.empty() || text.front() == '-' || error != std::errc() || pointer != end) {
+    if (!text.empty() && text.front() == '-') {
         return std::nullopt;
     }
-    return seconds;
+    return DecimalNumber<std::int64_t>(text);
 }
 
 Status Refuse(PresignedFault fault, std::string message) {

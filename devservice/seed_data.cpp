@@ -1,8 +1,9 @@
 #include "devservice/seed_data.h"
 
-#include <charconv>
 #include <fstream>
 #include <sstream>
+
+#include "devservice/decimal_number.h"
 
 namespace tx::dev {
 namespace {
@@ -33,9 +34,9 @@ std::vector<std::string> SplitList(const std::string& value) {
 }
 
 bool ParseInteger(const std::string& value, std::int64_t& out) {
-    const char* end = value.data() + value.size();
-    const auto [pointer, error] = std::from_chars(value.data(), end, out);
-    return error == std::errc() && pointer == end;
+    const std::optional<std::int64_t> number = DecimalNumber<std::int64_t>(value);
+    out = number.value_or(out);
+    return number.has_value();
 }
 
 Status SetService(ServiceSettings& settings, const std::string& name, const std::string& value) {

@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
+
+#include "devservice/decimal_number.h"
 
 namespace tx::dev {
 
@@ -15,6 +19,17 @@ inline ServiceClock SystemServiceClock(std::int64_t offsetSeconds) {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         return std::chrono::duration_cast<std::chrono::seconds>(now).count() + offsetSeconds;
     };
+}
+
+// True when `sent`, decimal seconds since 1970, is at most `tolerance` seconds away from `now`;
+// with a negative tolerance any number will do.
+inline bool TimeWithinTolerance(std::string_view sent, std::int64_t now, std::int64_t tolerance) {
+    const std::optional<std::int64_t> time = DecimalNumber<std::int64_t>(sent);
+    if (!time) {
+        return false;
+    }
+    const std::int64_t difference = *time - now;
+    return tolerance < 0 || (difference <= tolerance && -difference <= tolerance);
 }
 
 }  // namespace tx::dev

@@ -2,9 +2,9 @@
 
 #include <openssl/evp.h>
 
-#include <charconv>
 #include <ctime>
 
+#include "devservice/decimal_number.h"
 #include "devservice/request_signing.h"
 
 namespace tx::dev {
@@ -38,16 +38,6 @@ std::string Document(std::string_view title, std::string_view content) {
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + escapedTitle +
            "</title></head>\n<body><h1>" + escapedTitle + "</h1>\n" + std::string(content) +
            "</body></html>\n";
-}
-
-std::optional<std::int64_t> Number(const std::string& text) {
-    std::int64_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [pointer, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || pointer != end) {
-        return std::nullopt;
-    }
-    return number;
 }
 
 std::string Base64(std::string_view bytes) {
@@ -132,8 +122,10 @@ WebPage WebPages::submit(const FormBody& fields) const {
     if (fields.value("action") != "add_offline_time") {
         return Refused(404, "this page has no form");
     }
-    const std::optional<std::int64_t> from = Number(fields.value("from_timestamp"));
-    const std::optional<std::int64_t> to = Number(fields.value("to_timestamp"));
+    const std::optional<std::int64_t> from =
+        DecimalNumber<std::int64_t>(fields.value("from_timestamp"));
+    const std::optional<std::int64_t> to =
+        DecimalNumber<std::int64_t>(fields.value("to_timestamp"));
     if (!from || !to || *to <= *from) {
         return Refused(400, "the period must end after it starts");
     }
@@ -163,15 +155,7 @@ bool WebPages::tokenMatches(const UserRow& user, const FormBody& query) const {
 }
 
 bool WebPages::timeAcceptable(const std::string& timestamp) const {
-    std::int64_t sent = 0;
-    const char* end = timestamp.data() + timestamp.size();
-    const auto [pointer, error] = std::from_chars(timestamp.data(), end, sent);
-    if (timestamp.empty() || error != std::errc() || pointer != end) {
-        return false;
-    }
-    const std::int64_t tolerance = settings_.mytimeToleranceSeconds;
-    const std::int64_t difference = sent - clock_();
-    return tolerance < 0 || (difference <= tolerance && -difference <= tolerance);
+    return TimeWithinTolerance(timestamp, clock_(), settings_.mytimeToleranceSeconds);
 }
 
 std::string WebPages::activities(const UserRow& user) const {
@@ -241,8 +225,9 @@ std::string WebPages::offlineForm(const FormBody& query) const {
         hidden += "<input type=\"hidden\" name=\"" + std::string(name) + "\" value=\"" +
                   Escaped(query.value(name)) + "\">\n";
     }
-    const std::optional<std::int64_t> from = Number(query.value("from_timestamp"));
-    const std::optional<std::int64_t> to = Number(query.value("to_timestamp"));
+    const std::optional<std::int64_t> from =
+        DecimalNumber<std::int64_t>(query.value("from_timestamp"));
+    const std::optional<std::int64_t> to = DecimalNumber<std::int64_t>(query.value("to_timestamp"));
     const std::string period =
         from && to ? UtcText(*from) + " to " + UtcText(*to) + " (UTC)" : "an unknown period";
     return "<form method=\"post\" action=\"/app/client.cgi\">\n" + hidden + "<p>Add " +
