@@ -19,14 +19,30 @@ bool SameText(const std::string& a, const std::string& b) {
 
 // The session options with the user's own fields in place of those of the same name (the client
 // reads the first occurrence of a name).
+// Seed values that only drive other actions' replies: they hold secrets (storage keys,
+// integration passwords) or figures, and stay out of the login reply.
+bool SeedOnly(const std::string& name) {
+    for (const char* prefix : {"sssc_", "integration_", "stats_"}) {
+        if (name.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return name == "puturl_base" || name == "puturls";
+}
+
 ReplyFields MergedOptions(const ReplyFields& options, const ReplyFields& userFields) {
-    ReplyFields merged = userFields;
+    ReplyFields merged;
+    for (const auto& field : userFields) {
+        if (!SeedOnly(field.first)) {
+            merged.push_back(field);
+        }
+    }
     for (const auto& option : options) {
         bool overridden = false;
         for (const auto& field : userFields) {
             overridden = overridden || field.first == option.first;
         }
-        if (!overridden) {
+        if (!overridden && !SeedOnly(option.first)) {
             merged.push_back(option);
         }
     }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "devservice/digests.h"
+#include "devservice/markup_escape.h"
 #include "devservice/presigned_address.h"
 #include "devservice/signature_v4.h"
 
@@ -39,35 +40,13 @@ S3Error ErrorFor(PresignedFault fault) {
     return {403, fault == PresignedFault::BadSignature ? "SignatureDoesNotMatch" : "AccessDenied"};
 }
 
-std::string XmlEscaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 void Refuse(httplib::Response& response, S3Error error, std::string_view message,
             std::string_view resource) {
     response.status = error.httpStatus;
     response.set_content(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>") +
-                             error.code + "</Code><Message>" + XmlEscaped(message) +
-                             "</Message><Resource>" + XmlEscaped(resource) + "</Resource></Error>",
+                             error.code + "</Code><Message>" + EscapeMarkup(message) +
+                             "</Message><Resource>" + EscapeMarkup(resource) +
+                             "</Resource></Error>",
                          "application/xml");
 }
 

@@ -5,36 +5,14 @@
 #include <ctime>
 
 #include "devservice/decimal_number.h"
+#include "devservice/markup_escape.h"
 #include "devservice/request_signing.h"
 
 namespace tx::dev {
 namespace {
 
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string Document(std::string_view title, std::string_view content) {
-    const std::string escapedTitle = Escaped(title);
+    const std::string escapedTitle = EscapeMarkup(title);
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + escapedTitle +
            "</title></head>\n<body><h1>" + escapedTitle + "</h1>\n" + std::string(content) +
            "</body></html>\n";
@@ -60,11 +38,11 @@ std::string UtcText(std::int64_t seconds) {
 }
 
 std::string Cell(std::string_view text) {
-    return "<td>" + Escaped(text) + "</td>";
+    return "<td>" + EscapeMarkup(text) + "</td>";
 }
 
 WebPage Refused(int status, std::string_view why) {
-    return {status, Document("Refused", "<p>" + Escaped(why) + "</p>\n")};
+    return {status, Document("Refused", "<p>" + EscapeMarkup(why) + "</p>\n")};
 }
 
 }  // namespace
@@ -101,8 +79,8 @@ WebPage WebPages::render(const FormBody& query) const {
         return refusal;
     }
     const std::string action = query.value("action");
-    const std::string intro =
-        "<p>Page <code>" + Escaped(action) + "</code> of " + Escaped(user->name) + "</p>\n";
+    const std::string intro = "<p>Page <code>" + EscapeMarkup(action) + "</code> of " +
+                              EscapeMarkup(user->name) + "</p>\n";
     if (action == "view_activities") {
         return {200, Document("Logged time", intro + screenRecords(*user) + offlinePeriods(*user) +
                                                  "<h2>Requests</h2>\n" + activities(*user))};
@@ -158,15 +136,16 @@ bool WebPages::timeAcceptable(const std::string& timestamp) const {
     return TimeWithinTolerance(timestamp, clock_(), settings_.mytimeToleranceSeconds);
 }
 
+// The user's requests with their outcome; replies are left out, as some carry secrets.
 std::string WebPages::activities(const UserRow& user) const {
     std::string rows;
     for (const RequestLogEntry& entry : db_.requestsOf(user.id)) {
-        rows += "<tr><td>" + std::to_string(entry.received) + "</td><td>" + Escaped(entry.action) +
-                "</td><td>" + std::to_string(entry.httpStatus) + "</td><td><code>" +
-                Escaped(entry.reply) + "</code></td></tr>\n";
+        rows += "<tr>" + Cell(UtcText(entry.received)) + Cell(entry.action) +
+                Cell(std::to_string(entry.httpStatus)) +
+                Cell(FormBody(entry.reply).value("statuscode")) + "</tr>\n";
     }
-    return "<table>\n<tr><th>received</th><th>action</th><th>HTTP "
-           "status</th><th>reply</th></tr>\n" +
+    return "<table>\n<tr><th>received (UTC)</th><th>action</th><th>HTTP status</th>"
+           "<th>statuscode</th></tr>\n" +
            rows + "</table>\n";
 }
 
@@ -181,7 +160,7 @@ std::string WebPages::screenRecords(const UserRow& user) const {
         }
         std::string operations;
         for (const UserOperation& operation : loggedTime_.operationsOf(record.id)) {
-            operations += Escaped(operation.action + ": " + operation.notes) + "<br>";
+            operations += EscapeMarkup(operation.action + ": " + operation.notes) + "<br>";
         }
         rows += "<tr>" + Cell(UtcText(record.logTime)) + Cell(record.projectId) +
                 Cell(record.activityDescription) + Cell(std::to_string(keystrokes)) +
@@ -200,8 +179,8 @@ std::string WebPages::thumbnail(const StoredScreenRecord& record) const {
     const std::string id = record.fileId.empty() ? record.id : record.fileId;
     for (const std::string& key : {"screen_thumb_" + id + ".jpg", "screen_" + id + ".jpg"}) {
         if (const std::optional<StoredObject> image = objects_.findKey(key)) {
-            return "<img width=\"240\" alt=\"" + Escaped(key) + "\" src=\"data:image/jpeg;base64," +
-                   Base64(image->bytes) + "\">";
+            return "<img width=\"240\" alt=\"" + EscapeMarkup(key) +
+                   "\" src=\"data:image/jpeg;base64," + Base64(image->bytes) + "\">";
         }
     }
     return record.imagesUploaded ? "stored" : "not uploaded yet";
@@ -223,7 +202,7 @@ std::string WebPages::offlineForm(const FormBody& query) const {
     for (const char* name : {"action", "userid", "timestamp", "token", "projectid", "activity_id",
                              "from_timestamp", "to_timestamp"}) {
         hidden += "<input type=\"hidden\" name=\"" + std::string(name) + "\" value=\"" +
-                  Escaped(query.value(name)) + "\">\n";
+                  EscapeMarkup(query.value(name)) + "\">\n";
     }
     const std::optional<std::int64_t> from =
         DecimalNumber<std::int64_t>(query.value("from_timestamp"));
@@ -231,7 +210,7 @@ std::string WebPages::offlineForm(const FormBody& query) const {
     const std::string period =
         from && to ? UtcText(*from) + " to " + UtcText(*to) + " (UTC)" : "an unknown period";
     return "<form method=\"post\" action=\"/app/client.cgi\">\n" + hidden + "<p>Add " +
-           Escaped(period) +
+           EscapeMarkup(period) +
            " as offline time.</p>\n"
            "<p><label>Note <input type=\"text\" name=\"note\"></label></p>\n"
            "<p><button type=\"submit\">Add offline time</button></p>\n</form>\n";

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <ctime>
+#include <algorithm>
 #include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "protocol/login_request.h"
 #include "protocol/logout_request.h"
 #include "protocol/platform_error_code.h"
+#include "protocol/project_list.h"
 #include "protocol/project_list_request.h"
 #include "protocol/reply_fields.h"
 #include "protocol/server_ping.h"
@@ -27,214 +26,20 @@
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
 #include "tests/support/memory_secret_store.h"
+#include "tests/system/support/client_devservice_fixture.h"
 #include "tests/system/support/devservice_process.h"
-#include "tests/unit/login_test_support.h"
-#include "tests/unit/projects_test_support.h"
-#include "tests/unit/temp_folder.h"
 
 namespace tx {
 namespace {
 
-constexpr const char* kUserName = "alice@example.com";
-constexpr const char* kPassword = "Pa55 w0rd!x";
-
-constexpr const char* kSeed = R"([user]
-id = 12
-name = alice@example.com
-password = Pa55 w0rd!x
-
-[project]
-id = 34
-name = Web Site
-description = Main site
-canaddtask = 1
-
-[task]
-id = 5
-project = 34
-name = Design
-)";
-
-// The service's clock as the client estimates it: the wall clock until the first reading, then
-// the reading carried forward. Keeps every reading.
-class WallServerClock final : public ServerClockControl {
-  public:
-    int64_t serverNow() const override { return std::time(nullptr) + offset_; }
-    void NS_SetServerReferenceTime(int64_t serverSeconds) override {
-        readings.push_back(serverSeconds);
-        offset_ = serverSeconds - std::time(nullptr);
-    }
-    std::vector<int64_t> readings;
-
-  private:
-    int64_t offset_ = 0;
-};
-
-struct SentPost {
-    std::string address;
-    std::string body;
-};
-
-// Passes every post on to a real transport and keeps the address and body.
-class RecordingTransport final : public HttpTransport {
-  public:
-    explicit RecordingTransport(HttpTransport& inner) : inner_(inner) {}
-    HttpVariation variation() const override { return inner_.variation(); }
-    HttpResult post(const std::string& address, const std::string& narrowBody,
-                    const HttpRequestOptions& options) override {
-        posts.push_back({address, narrowBody});
-        return inner_.post(address, narrowBody, options);
-    }
-    std::vector<SentPost> posts;
-
-  private:
-    HttpTransport& inner_;
-};
-
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
-// One service per test with a fresh database, plain HTTP and HTTPS (its self-signed certificate)
-// on free loopback ports, and the client's request code wired to real transports.
-class ClientDevServiceFixture {
-  protected:
-    ClientDevServiceFixture() { config_.open(folder_ / "config.xml", folder_ / "none.xml"); }
-
-    // Starts the service; false (with its output in `why`) when it did not come up.
-    bool startService(const std::vector<std::string>& extra, std::string& why) {
-        httpPort_ = test::FreeLoopbackPort();
-        httpsPort_ = test::FreeLoopbackPort();
-        std::vector<std::string> arguments{
-            "--http", std::to_string(httpPort_),        "--https", std::to_string(httpsPort_),
-            "--seed", folder_.write("seed.ini", kSeed), "--db",    folder_ / "service.db"};
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        service_ = std::make_unique<test::DevServiceProcess>(
-            std::string(TX_APP_FOLDER) + "txdevservice", arguments, folder_ / "output.txt");
-        const bool ready = service_->waitUntilReady(httpPort_) && waitForHttps();
-        why = test::ReadWholeFile(folder_ / "output.txt");
-        return ready;
-    }
-
-    // The HTTPS listener may come up a moment after the plain one.
-    bool waitForHttps() {
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (test::ReadWholeFile(folder_ / "output.txt").find("listening https") !=
-                std::string::npos) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    std::string dispatcher(bool https) const {
-        return std::string(https ? "https" : "http") +
-               "://127.0.0.1:" + std::to_string(https ? httpsPort_ : httpPort_) +
-               "/vud3/dispatcher.php";
-    }
-
-    // Puts a fault in force at the service (form fields of the fault address).
-    bool injectFault(const std::string& fields) {
-        httplib::Client client("127.0.0.1", httpPort_);
-        const auto reply =
-            client.Post("/devservice/faults", fields, "application/x-www-form-urlencoded");
-        return reply && reply->status == 200;
-    }
-
-    LoginServices loginServices() { return loginServices(Transports{winInet_, winHttp_}); }
-
-    LoginServices loginServices(Transports transports) {
-        return LoginServices{config_,
-                             transports,
-                             session_,
-                             serverClock_,
-                             localClock_,
-                             *codec_,
-                             system_,
-                             log_,
-                             operations_,
-                             ui_,
-                             DeploymentSettings{},
-                             "Tembrix Client",
-                             [](const std::string&) { return false; },
-                             {},
-                             {}};
-    }
-
-    LoginRequest& login() {
-        if (!login_) {
-            login_ = std::make_unique<LoginRequest>(loginServices());
-            login_->setCredentials(kUserName, kPassword);
-            login_->setCertificateCheck(false);
-        }
-        return *login_;
-    }
-
-    SessionServices sessionServices() {
-        return SessionServices{Transports{winInet_, winHttp_}, session_, *codec_, log_};
-    }
-
-    ProjectRequestContext projectContext() {
-        return ProjectRequestContext{sender_,     session_, [this] { return login().target(); },
-                                     config_,     *codec_,  log_,
-                                     projectsUi_, hooks_,   state_};
-    }
-
-    // Every post either transport made, in the order of the transports.
-    std::vector<SentPost> allPosts() const {
-        std::vector<SentPost> posts = winInet_.posts;
-        posts.insert(posts.end(), winHttp_.posts.begin(), winHttp_.posts.end());
-        return posts;
-    }
-
-    // Every log line and user operation together.
-    std::vector<std::string> everythingLogged() const {
-        std::vector<std::string> lines = log_.lines();
-        lines.insert(lines.end(), operations_.items.begin(), operations_.items.end());
-        return lines;
-    }
-
-    bool operationLogged(const std::string& needle) const {
-        for (const std::string& item : operations_.items) {
-            if (item.find(needle) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    test::TempFolder folder_;
-    test::RecordingLogger log_;
-    ConfigStore config_{log_};
-    std::unique_ptr<TextCodec> codec_ = std::move(MakeTextCodec().value());
-    WallServerClock serverClock_;
-    SessionValues session_{serverClock_, *codec_};
-    SystemClock localClock_;
-    test::login::FixedSystemInfo system_;
-    test::login::RecordingOperations operations_;
-    test::login::RecordingLoginUi ui_;
-    WinInetTransport realWinInet_{*codec_, log_};
-    WinHttpTransport realWinHttp_{*codec_};
-    RecordingTransport winInet_{realWinInet_};
-    RecordingTransport winHttp_{realWinHttp_};
-    RequestSender sender_{Transports{winInet_, winHttp_}, session_, *codec_, log_};
-    projtest::RecordingProjectsUi projectsUi_;
-    projtest::RecordingSessionHooks hooks_;
-    ProjectState state_;
-    int httpPort_ = 0;
-    int httpsPort_ = 0;
-    std::unique_ptr<test::DevServiceProcess> service_;
-    std::unique_ptr<LoginRequest> login_;
-};
-
-// (HTTPS, transport)
-using Scheme = std::tuple<bool, HttpVariation>;
-
-std::string SchemeName(const testing::TestParamInfo<Scheme>& info) {
-    return std::string(std::get<0>(info.param) ? "Https" : "Http") +
-           HttpVariationName(std::get<1>(info.param));
-}
+using test::ClientDevServiceFixture;
+using test::kPassword;
+using test::kUserName;
+using test::RecordingTransport;
+using test::Scheme;
+using test::SchemeName;
+using test::SentPost;
+using test::StartsWith;
 
 class ClientDevServiceTest : public ClientDevServiceFixture, public testing::TestWithParam<Scheme> {
   protected:
@@ -262,8 +67,10 @@ class ClientDevServiceTest : public ClientDevServiceFixture, public testing::Tes
                                  synchronise, errorCode);
     }
 
-    // The login data of the failover tests; empty locations fall back to `builtIn_`.
-    LoginButtonOutcome pressLogin(const std::string& primary, const std::string& backup) {
+    // The login button with the given server locations; empty locations fall back to
+    // `builtIn_`. A login without an active project logs out at the service.
+    LoginButtonOutcome pressLogin(const std::string& primary, const std::string& backup,
+                                  const std::string& userName = kUserName) {
         config_.write(cfg::kServerHostName, primary);
         config_.write(cfg::kServerAltHostName, backup);
         config_.write(cfg::kServerProtocol, https() ? "https" : "http");
@@ -277,10 +84,17 @@ class ClientDevServiceTest : public ClientDevServiceFixture, public testing::Tes
                                      ui_,
                                      login(),
                                      "Tembrix Client",
-                                     [] { return true; },
+                                     [this] { return HasActiveProject(loginProjects_); },
                                      [this] { ++sessionsStarted_; },
-                                     {}};
-        return OnLoginButton({kUserName, kPassword, false}, services);
+                                     [this] {
+                                         loggedOut_ = gDoLogout(sessionServices(), login().target(),
+                                                                {"<activityhistory/>", ""});
+                                     }};
+        return OnLoginButton({userName, kPassword, false}, services);
+    }
+
+    std::string serviceLocation() const {
+        return "127.0.0.1:" + std::to_string(https() ? httpsPort_ : httpPort_);
     }
 
     static std::string ClosedLocation() {
@@ -290,6 +104,7 @@ class ClientDevServiceTest : public ClientDevServiceFixture, public testing::Tes
     test::MemorySecretStore secrets_;
     BuiltInServers builtIn_{ClosedLocation(), ClosedLocation(), ClosedLocation()};
     int sessionsStarted_ = 0;
+    bool loggedOut_ = false;
 };
 
 TEST_P(ClientDevServiceTest, SessionRequestsAreAcceptedFromLoginToLogout) {
@@ -362,26 +177,81 @@ TEST_P(ClientDevServiceTest, SecretsNeverReachTheLogs) {
 
 // The login's refusals and failures, each from the service as the seed or a fault makes it.
 TEST_P(ClientDevServiceTest, LoginRefusalsAndFailuresGiveTheClientsOutcome) {
+    const std::string fatalCaption = std::string("Tembrix Client") + login_text::kFatalErrorCaption;
     struct Case {
         const char* what;
         const char* fault;  // none: the wrong password
         int result;
         const char* message;  // none: nothing shown
+        std::string title;
+        std::vector<std::string> dialogs;
+        int quits;
     };
     // The fault refusals carry no `servertime`, so the login reads the clock as 0: they come last.
     const Case cases[] = {
-        {"wrong password", nullptr, LoginRequest::kRefused, login_text::kWrongCredentials},
-        {"HTTP 500", "action=login&http_status=500", LoginRequest::kNoUsableReply, nullptr},
-        {"dropped connection", "action=login&drop=1", LoginRequest::kNoUsableReply, nullptr},
-        {"service busy", "action=login&statuscode=0&reason=500001", LoginRequest::kRefused,
-         login_text::kServerBusy},
-        {"unknown user", "action=login&statuscode=0&reason=100001", LoginRequest::kRefused,
-         login_text::kWrongCredentials},
+        {"wrong password",
+         nullptr,
+         LoginRequest::kRefused,
+         login_text::kWrongCredentials,
+         login_text::kLoginTitle,
+         {},
+         0},
+        {"HTTP 500",
+         "action=login&http_status=500",
+         LoginRequest::kNoUsableReply,
+         nullptr,
+         "",
+         {},
+         0},
+        {"dropped connection",
+         "action=login&drop=1",
+         LoginRequest::kNoUsableReply,
+         nullptr,
+         "",
+         {},
+         0},
+        {"service busy",
+         "action=login&statuscode=0&reason=500001",
+         LoginRequest::kRefused,
+         login_text::kServerBusy,
+         login_text::kLoginTitle,
+         {},
+         0},
+        {"unknown user",
+         "action=login&statuscode=0&reason=100001",
+         LoginRequest::kRefused,
+         login_text::kWrongCredentials,
+         login_text::kLoginTitle,
+         {},
+         0},
+        {"address not allowed",
+         "action=login&statuscode=7&reason=500002",
+         LoginRequest::kRefused,
+         login_text::kAddressNotAllowed,
+         fatalCaption,
+         {},
+         1},
+        {"clock too far off",
+         "action=login&statuscode=7&reason=700001",
+         LoginRequest::kRefused,
+         login_text::kClockTooFarOff,
+         fatalCaption,
+         {},
+         1},
+        {"upgrade required",
+         "action=login&statuscode=9",
+         LoginRequest::kRefused,
+         nullptr,
+         "",
+         {"forced  "},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(injectFault("clear=1"));
         ui_.messages.clear();
+        ui_.events.clear();
+        ui_.quits = 0;
         if (c.fault != nullptr) {
             ASSERT_TRUE(injectFault(c.fault));
         }
@@ -392,7 +262,12 @@ TEST_P(ClientDevServiceTest, LoginRefusalsAndFailuresGiveTheClientsOutcome) {
         } else {
             ASSERT_EQ(ui_.messages.size(), 1u);
             EXPECT_EQ(ui_.messages[0].text, c.message);
+            EXPECT_EQ(ui_.messages[0].title, c.title);
+            EXPECT_EQ(ui_.messages[0].icon, MessageIcon::Warning);
         }
+        EXPECT_EQ(ui_.events, c.dialogs);
+        EXPECT_EQ(ui_.quits, c.quits);
+        EXPECT_TRUE(ui_.opened.empty());
         EXPECT_EQ(session_.userId(), "") << "no session values set";
     }
 }
@@ -433,7 +308,7 @@ TEST_P(ClientDevServiceTest, SessionRequestFaultsFail) {
 
 TEST_P(ClientDevServiceTest, FailoverReachesTheFirstBackupWithTheSameTransport) {
     const std::string closed = ClosedLocation();
-    const std::string service = "127.0.0.1:" + std::to_string(https() ? httpsPort_ : httpPort_);
+    const std::string service = serviceLocation();
     EXPECT_EQ(pressLogin(closed, service), LoginButtonOutcome::SessionStarted);
     EXPECT_EQ(sessionsStarted_, 1);
 
@@ -466,6 +341,190 @@ TEST_P(ClientDevServiceTest, EveryServerDownEndsInNoConnection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemesAndTransports, ClientDevServiceTest,
+                         testing::Combine(testing::Bool(), testing::Values(HttpVariation::WinInet,
+                                                                           HttpVariation::WinHttp)),
+                         SchemeName);
+
+// Users and projects for the refusals that the service's data makes: an optional upgrade, no
+// active project, system messages at login, and projects the user has lost.
+constexpr const char* kRefusalSeed = R"([user]
+id = 12
+name = alice@example.com
+password = Pa55 w0rd!x
+projects = 34
+
+[user]
+id = 20
+name = olga@example.com
+password = Pa55 w0rd!x
+projects = 34
+version = 1.7
+upgradeurl = https://127.0.0.1/download/client-1.7
+
+[user]
+id = 21
+name = nina@example.com
+password = Pa55 w0rd!x
+projects = 35
+
+[user]
+id = 22
+name = sam@example.com
+password = Pa55 w0rd!x
+projects = 34
+sysmessage_title = Service%20notice
+sysmessage_body = Maintenance%20at%2022%3A00
+sysmessage_shutdown = 0
+new_host = 127.0.0.1:9
+
+[user]
+id = 23
+name = quinn@example.com
+password = Pa55 w0rd!x
+projects = 34
+sysmessage_title = Moved
+sysmessage_body = This%20service%20has%20moved
+sysmessage_shutdown = 1
+
+[project]
+id = 34
+name = Web Site
+canaddtask = 1
+
+[project]
+id = 35
+type = harvest
+name = Old
+active = no
+
+[project]
+id = 36
+name = Intranet
+
+[task]
+id = 5
+project = 34
+name = Design
+)";
+
+class ClientRefusalTest : public ClientDevServiceTest {
+  protected:
+    ClientRefusalTest() { seed_ = kRefusalSeed; }
+
+    // Logs `userName` in with the login button at the service alone.
+    LoginButtonOutcome pressLoginAs(const std::string& userName) {
+        return pressLogin(serviceLocation(), ClosedLocation(), userName);
+    }
+};
+
+TEST_P(ClientRefusalTest, OptionalUpgradeDeclinedLogsInAndAcceptedEndsTheClient) {
+    const std::string offer = "optional 1.7 https://127.0.0.1/download/client-1.7";
+    login().setCredentials("olga@example.com", kPassword);
+    EXPECT_EQ(logIn(), LoginRequest::kLoggedIn);
+    EXPECT_EQ(ui_.events, std::vector<std::string>{offer});
+    EXPECT_EQ(ui_.quits, 0);
+    EXPECT_EQ(session_.userId(), "20");
+
+    ui_.events.clear();
+    ui_.confirmUpgrade = true;
+    EXPECT_EQ(logIn(), LoginRequest::kRefused);
+    EXPECT_EQ(ui_.events, std::vector<std::string>{offer});
+    EXPECT_EQ(ui_.opened, std::vector<std::string>{"https://127.0.0.1/download/client-1.7"});
+    EXPECT_EQ(ui_.quits, 1);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_P(ClientRefusalTest, NoActiveProjectLogsOutAgain) {
+    EXPECT_EQ(pressLoginAs("nina@example.com"), LoginButtonOutcome::NoActiveProject);
+    ASSERT_EQ(loginProjects_.size(), 1u);
+    EXPECT_FALSE(loginProjects_[0].active);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, login_text::kNoActiveProject);
+    EXPECT_EQ(ui_.messages[0].title, std::string("Tembrix Client") + login_text::kErrorCaption);
+    EXPECT_EQ(sessionsStarted_, 0);
+    EXPECT_TRUE(loggedOut_) << "the service accepted the logout";
+    EXPECT_FALSE(ping(false)) << "the session has ended at the service";
+}
+
+TEST_P(ClientRefusalTest, SystemMessageAtLoginIsShownOnce) {
+    struct Case {
+        const char* userName;
+        const char* shown;
+        LoginButtonOutcome outcome;
+        int quits;
+        const char* primary;  // the primary server location afterwards; none: the service's
+    };
+    const Case cases[] = {
+        {"sam@example.com", "sysmessage Service notice|Maintenance at 22:00|0",
+         LoginButtonOutcome::SessionStarted, 0, "127.0.0.1:9"},
+        {"quinn@example.com", "sysmessage Moved|This service has moved|1",
+         LoginButtonOutcome::LoggedInAndQuitting, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userName);
+        ui_.events.clear();
+        ui_.quits = 0;
+        EXPECT_EQ(pressLoginAs(c.userName), c.outcome);
+        EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), c.shown), 1)
+            << ::testing::PrintToString(ui_.events);
+        EXPECT_EQ(ui_.quits, c.quits);
+        EXPECT_EQ(config_.read(cfg::kServerHostName),
+                  c.primary != nullptr ? c.primary : serviceLocation());
+        EXPECT_TRUE(login().options().sysMessageBody.empty()) << "forgotten once shown";
+    }
+    EXPECT_EQ(sessionsStarted_, 1);
+}
+
+// The task list of projects the service no longer has for the user: one deleted ("5"), one the
+// user was removed from ("6").
+TEST_P(ClientRefusalTest, LostProjectsGiveTheirDataExceptions) {
+    ASSERT_EQ(logIn(), LoginRequest::kLoggedIn);
+    state_.replaceList(ParseProjectList("36:native:Intranet:;99:native:Gone:", "", *codec_));
+    int tokenRefresh = -1;
+    EXPECT_FALSE(GetActivity(projectContext(), 0, tokenRefresh));
+    EXPECT_EQ(hooks_.removed, 1);
+    EXPECT_EQ(hooks_.deleted, 0);
+    EXPECT_FALSE(GetActivity(projectContext(), 1, tokenRefresh));
+    EXPECT_EQ(hooks_.removed, 1);
+    EXPECT_EQ(hooks_.deleted, 1);
+
+    const std::string shown = "Cannot retrieve the task list.\nCode: 0\n\nPlease try again later.";
+    EXPECT_EQ(projectsUi_.shown,
+              (std::vector<projtest::ShownMessage>{{shown, "Error"}, {shown, "Error"}}));
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(state_.project(i)->tasks.empty()) << "task list unchanged";
+    }
+    EXPECT_TRUE(hooks_.systemMessages.empty());
+}
+
+// A system message reply ("9") to the project and task requests goes to the session's handling
+// and shows no error of its own.
+TEST_P(ClientRefusalTest, SystemMessageRepliesGoToTheSession) {
+    ASSERT_EQ(logIn(), LoginRequest::kLoggedIn);
+    ProjectList list;
+    ASSERT_TRUE(DoGetProject(projectContext(), list));
+    state_.replaceList(list);
+    int tokenRefresh = -1;
+    ASSERT_TRUE(GetActivity(projectContext(), 0, tokenRefresh));
+
+    ASSERT_TRUE(injectFault("action=getproject&statuscode=9&next=1"));
+    ProjectList refused;
+    EXPECT_FALSE(DoGetProject(projectContext(), refused));
+    EXPECT_TRUE(refused.empty());
+    ASSERT_TRUE(injectFault("action=getactivity&statuscode=9&next=1"));
+    EXPECT_FALSE(GetActivity(projectContext(), 0, tokenRefresh));
+
+    ASSERT_EQ(hooks_.systemMessages.size(), 2u);
+    for (const std::string& reply : hooks_.systemMessages) {
+        EXPECT_EQ(FindField(reply, "statuscode"), "9") << reply;
+    }
+    EXPECT_TRUE(projectsUi_.shown.empty());
+    ASSERT_EQ(state_.project(0)->tasks.size(), 1u) << "task list unchanged";
+    EXPECT_EQ(state_.project(0)->tasks[0].name, "Design");
+    EXPECT_EQ(hooks_.deleted + hooks_.removed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SchemesAndTransports, ClientRefusalTest,
                          testing::Combine(testing::Bool(), testing::Values(HttpVariation::WinInet,
                                                                            HttpVariation::WinHttp)),
                          SchemeName);

@@ -36,5 +36,32 @@ TEST(RedactSecretsTest, HidesSecretValuesOfWholeFieldNames) {
     }
 }
 
+// A reply may carry a pre-signed address percent-encoded as one field; its query's secret parts
+// are hidden as well.
+TEST(RedactSecretsTest, HidesSecretValuesInsideEncodedValues) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"statuscode=1&puturl_1=https%3A%2F%2Fs.test%2Fb%2Fo%2Ejpg%3FExpires%3D99%26Signature%"
+         "3Da1b2"
+         "&puturl_2=x",
+         "statuscode=1&puturl_1=https%3A%2F%2Fs.test%2Fb%2Fo%2Ejpg%3FExpires%3D99%26Signature%3D***"
+         "&puturl_2=x"},
+        {"u=https%3A%2F%2Fs3.test%2Fo%3FX%2DAmz%2DCredential%3DAK%26X%2DAmz%2DSignature%3D9f8e%26x%"
+         "3D1",
+         "u=https%3A%2F%2Fs3.test%2Fo%3FX%2DAmz%2DCredential%3DAK%26X%2DAmz%2DSignature%3D***%26x%"
+         "3D1"},
+        {"a=b%3ftoken%3ddead\r\nc=d", "a=b%3ftoken%3d***\r\nc=d"},
+        {"Signature%3Dabc", "Signature%3D***"},
+        // Names that only contain a secret name stay, as does an encoded "=" without a name.
+        {"q=%26mytoken%3D1%26tokens%3D2%26%3D3", "q=%26mytoken%3D1%26tokens%3D2%26%3D3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RedactSecrets(c.text), c.expected) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace tx
