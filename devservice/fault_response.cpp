@@ -18,22 +18,25 @@ void DropConnection(httplib::Response& response) {
 
 }  // namespace
 
-bool ApplyFault(const FaultAction& fault, httplib::Response& response) {
+bool ApplyFault(const FaultAction& fault, httplib::Response& response, RequestLogEntry& entry) {
+    entry.fault = fault.describe();
     if (fault.delayMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
     }
     if (fault.drop) {
         DropConnection(response);
+        entry.httpStatus = 0;
         return false;
     }
     if (fault.httpStatus != 0) {
         response.status = fault.httpStatus;
         response.set_content("injected fault", "text/plain");
+        entry.httpStatus = fault.httpStatus;
         return false;
     }
     if (!fault.statusCode.empty()) {
-        response.set_content(Refusal(fault.statusCode, fault.reason.empty() ? "0" : fault.reason),
-                             "text/plain; charset=windows-1252");
+        entry.reply = Refusal(fault.statusCode, fault.reason.empty() ? "0" : fault.reason);
+        response.set_content(entry.reply, "text/plain; charset=windows-1252");
         return false;
     }
     return true;

@@ -13,19 +13,6 @@ bool NeedsEscape(unsigned char byte) {
            kUnsafe.find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::string ReplaceAll(std::string_view text, char from, std::string_view to) {
     std::string out;
     for (char c : text) {
@@ -57,21 +44,35 @@ std::string UrlEncodeBytes(std::string_view bytes) {
     return out;
 }
 
-std::string FormDecode(std::string_view text) {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string PercentDecode(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-                   HexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
             i += 2;
         } else {
-            out += c;
+            out += text[i];
         }
     }
     return out;
+}
+
+std::string FormDecode(std::string_view text) {
+    return PercentDecode(ReplaceAll(text, '+', " "));
 }
 
 std::optional<std::string> DecodeByteList(std::string_view text) {

@@ -10,7 +10,13 @@ namespace tx::dev {
 // punctuation " < > % \ ^ [ ] ` + $ , @ : ; / ! # ? = & - . ( )) as "%XX"; a space becomes "+".
 std::string UrlEncodeBytes(std::string_view bytes);
 
-// "+" becomes a space and "%XX" the byte XX; anything else, a stray "%" included, is copied.
+// The value of a hex digit (either case); -1 for any other character.
+int HexValue(char c);
+
+// "%XX" becomes the byte XX; anything else, "+" and a stray "%" included, is copied.
+std::string PercentDecode(std::string_view text);
+
+// As PercentDecode, with "+" becoming a space first.
 std::string FormDecode(std::string_view text);
 
 // "0x610x620x00" -> "ab": the bytes of a byte list without its terminating zero byte; none when

@@ -2,19 +2,21 @@
 
 #include <array>
 
+#include "devservice/digests.h"
 #include "devservice/fault_response.h"
 #include "devservice/form_codec.h"
-#include "devservice/sha256_digests.h"
 
 namespace tx::dev {
 namespace {
 
 constexpr const char* kBucket = "form";
 
+}  // namespace
+
 // The text fields of the form, decoded when the client asks for it.
-class UploadFields {
+class FormUploadRoute::Fields {
   public:
-    explicit UploadFields(const httplib::Request& request)
+    explicit Fields(const httplib::Request& request)
         : request_(request), decode_(raw("needurldecode") == "1") {}
 
     std::string value(const char* name) const {
@@ -43,8 +45,6 @@ class UploadFields {
     bool decode_;
 };
 
-}  // namespace
-
 FormUploadRoute::FormUploadRoute(LoggedTimeStore& loggedTime, ObjectStore& objects,
                                  ServiceDatabase& db, FaultInjector& faults, ServiceClock clock)
     : loggedTime_(loggedTime),
@@ -60,30 +60,25 @@ void FormUploadRoute::install(httplib::Server& server) {
 }
 
 void FormUploadRoute::upload(const httplib::Request& request, httplib::Response& response) {
-    const UploadFields fields(request);
+    const Fields fields(request);
     RequestLogEntry entry{
         clock_(), request.remote_addr, request.path, "uploadscreen", fields.summary(), 200, {}, {}};
     const std::optional<FaultAction> fault = faults_.take("uploadscreen");
-    if (fault) {
-        entry.fault = fault->describe();
-    }
-    if (!fault || ApplyFault(*fault, response)) {
-        const auto [status, text] = store(request);
+    if (!fault || ApplyFault(*fault, response, entry)) {
+        const auto [status, text] = store(request, fields);
         response.status = status;
         response.set_content(text, "text/plain");
         entry.httpStatus = status;
         entry.reply = text;
-    } else {
-        entry.httpStatus = fault->drop ? 0 : (fault->httpStatus != 0 ? fault->httpStatus : 200);
     }
     db_.logRequest(entry);
 }
 
-std::pair<int, std::string> FormUploadRoute::store(const httplib::Request& request) {
+std::pair<int, std::string> FormUploadRoute::store(const httplib::Request& request,
+                                                   const Fields& fields) {
     if (!request.is_multipart_form_data()) {
         return {400, "not a multipart form"};
     }
-    const UploadFields fields(request);
     if (fields.value("action") != "uploadscreen") {
         return {400, "unknown action"};
     }

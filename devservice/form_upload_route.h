@@ -24,9 +24,12 @@ class FormUploadRoute {
     void install(httplib::Server& server);
 
   private:
+    // The text fields of one upload.
+    class Fields;
+
     void upload(const httplib::Request& request, httplib::Response& response);
     // The HTTP status and text of the answer to a fault-free upload.
-    std::pair<int, std::string> store(const httplib::Request& request);
+    std::pair<int, std::string> store(const httplib::Request& request, const Fields& fields);
 
     LoggedTimeStore& loggedTime_;
     ObjectStore& objects_;

@@ -46,29 +46,13 @@ void HttpRoutes::install(httplib::Server& server) {
     });
 }
 
-bool HttpRoutes::applyFault(const FaultAction& fault, httplib::Response& response,
-                            RequestLogEntry& entry) {
-    entry.fault = fault.describe();
-    if (ApplyFault(fault, response)) {
-        return true;
-    }
-    if (fault.drop) {
-        entry.httpStatus = 0;
-    } else if (fault.httpStatus != 0) {
-        entry.httpStatus = fault.httpStatus;
-    } else {
-        entry.reply = response.body;
-    }
-    return false;
-}
-
 void HttpRoutes::dispatch(const httplib::Request& request, httplib::Response& response) {
     const FormBody body(request.body);
     RequestLogEntry entry{
         clock_(), request.remote_addr, request.path, body.value("action"), request.body, 200, {},
         {}};
     const std::optional<FaultAction> fault = faults_.take(entry.action);
-    if (!fault || applyFault(*fault, response, entry)) {
+    if (!fault || ApplyFault(*fault, response, entry)) {
         entry.reply = dispatcher_.handle(body);
         response.set_content(entry.reply, kReplyType);
     }

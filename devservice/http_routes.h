@@ -26,8 +26,6 @@ class HttpRoutes {
   private:
     void dispatch(const httplib::Request& request, httplib::Response& response);
     void changeFaults(const httplib::Request& request, httplib::Response& response);
-    // Applies `fault`; false when the request is not to be served further.
-    bool applyFault(const FaultAction& fault, httplib::Response& response, RequestLogEntry& entry);
 
     Dispatcher& dispatcher_;
     FaultInjector& faults_;

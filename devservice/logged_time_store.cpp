@@ -1,6 +1,6 @@
 #include "devservice/logged_time_store.h"
 
-#include "devservice/decimal_number.h"
+#include "foundation/decimal_number.h"
 
 namespace tx::dev {
 namespace {

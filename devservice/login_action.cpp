@@ -1,7 +1,5 @@
 // The login: checks the password digest and opens a session.
 
-#include <openssl/crypto.h>
-
 #include "devservice/digests.h"
 #include "devservice/dispatcher.h"
 #include "devservice/login_digests.h"
@@ -13,12 +11,6 @@
 namespace tx::dev {
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// The session options with the user's own fields in place of those of the same name (the client
-// reads the first occurrence of a name).
 // Seed values that only drive other actions' replies: they hold secrets (storage keys,
 // integration passwords) or figures, and stay out of the login reply.
 bool SeedOnly(const std::string& name) {
@@ -30,6 +22,8 @@ bool SeedOnly(const std::string& name) {
     return name == "puturl_base" || name == "puturls";
 }
 
+// The session options with the user's own fields in place of those of the same name (the client
+// reads the first occurrence of a name).
 ReplyFields MergedOptions(const ReplyFields& options, const ReplyFields& userFields) {
     ReplyFields merged;
     for (const auto& field : userFields) {
@@ -38,11 +32,7 @@ ReplyFields MergedOptions(const ReplyFields& options, const ReplyFields& userFie
         }
     }
     for (const auto& option : options) {
-        bool overridden = false;
-        for (const auto& field : userFields) {
-            overridden = overridden || field.first == option.first;
-        }
-        if (!overridden && !SeedOnly(option.first)) {
+        if (!FindField(userFields, option.first) && !SeedOnly(option.first)) {
             merged.push_back(option);
         }
     }
@@ -64,7 +54,7 @@ std::string Dispatcher::login(const FormBody& body) {
     const std::string password =
         settings_.md5Passwords ? Md5Hex(NarrowText(user->password)) : user->password;
     const std::string expected = ExpectedLoginToken(settings_, user->name, password, myTime);
-    if (!SameText(body.rawValue("token"), expected)) {
+    if (!DigestsEqual(body.rawValue("token"), expected)) {
         return Refusal(kStatusRefused, kReasonWrongCredentials);
     }
     const std::string sessionKey = RandomHex(40);
@@ -77,7 +67,7 @@ std::string Dispatcher::login(const FormBody& body) {
     }
     ReplyText reply(kStatusOk);
     reply.add("userid", user->id).add("sessionkey", sessionKey).add("auth_method", authMethod);
-    reply.add("servertime", std::to_string(now)).add("login", user->name);
+    reply.add("servertime", std::to_string(now)).add("login", NarrowText(user->name));
     reply.add(ProjectListFields(db_.projectsOf(user->id)));
     reply.add(MergedOptions(options_, user->replyFields));
     return reply.text();

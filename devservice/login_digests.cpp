@@ -40,4 +40,10 @@ std::string SessionSigningKey(const ServiceSettings& settings, const SigningKeyI
     return HmacSha1Hex(text, LoginTokenKey(inputs.userName, inputs.password));
 }
 
+std::string PageTokenText(const ServiceSettings& settings, std::string_view userName,
+                          std::string_view timestamp) {
+    return NarrowText(settings.loginMarker + std::string(userName) + "+" + std::string(timestamp) +
+                      settings.loginMarker);
+}
+
 }  // namespace tx::dev

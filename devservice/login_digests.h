@@ -31,4 +31,9 @@ struct SigningKeyInputs {
 
 std::string SessionSigningKey(const ServiceSettings& settings, const SigningKeyInputs& inputs);
 
+// The text a web page token of this user and time stamp is the keyed digest of (under a session
+// signing key): marker + user name + "+" + timestamp + marker, narrowed.
+std::string PageTokenText(const ServiceSettings& settings, std::string_view userName,
+                          std::string_view timestamp);
+
 }  // namespace tx::dev

@@ -1,7 +1,6 @@
 // The requests that keep a session supplied: the network speed report, put addresses, storage
 // credentials, integration information, filters and statistics.
 
-#include "devservice/decimal_number.h"
 #include "devservice/dispatcher.h"
 #include "devservice/form_codec.h"
 #include "devservice/presigned_address.h"
@@ -9,6 +8,7 @@
 #include "devservice/reply_text.h"
 #include "devservice/storage_key_style.h"
 #include "devservice/storage_token.h"
+#include "foundation/decimal_number.h"
 
 namespace tx::dev {
 namespace {
@@ -19,14 +19,10 @@ constexpr std::int64_t kPutAddressLifetime = 3600;
 }  // namespace
 
 std::optional<std::string> Dispatcher::seedValue(const UserRow& user, std::string_view name) const {
-    for (const ReplyFields* fields : {&user.replyFields, &options_}) {
-        for (const auto& [key, value] : *fields) {
-            if (key == name) {
-                return value;
-            }
-        }
+    if (std::optional<std::string> own = FindField(user.replyFields, name)) {
+        return own;
     }
-    return std::nullopt;
+    return FindField(options_, name);
 }
 
 std::string Dispatcher::seedValue(const UserRow& user, std::string_view name,

@@ -6,6 +6,7 @@ namespace {
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS objects (bucket TEXT, key TEXT, content_type TEXT, bytes BLOB,
     received INTEGER, PRIMARY KEY (bucket, key));
+CREATE INDEX IF NOT EXISTS objects_by_key ON objects (key, received);
 )sql";
 
 constexpr const char* kColumns = "bucket, key, content_type, bytes, received";

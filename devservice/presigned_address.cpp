@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "devservice/decimal_number.h"
-#include "devservice/sha256_digests.h"
+#include "devservice/digests.h"
 #include "devservice/signature_v4.h"
+#include "foundation/decimal_number.h"
 
 namespace tx::dev {
 namespace {

@@ -7,18 +7,7 @@
 #include "devservice/reply_text.h"
 
 namespace tx::dev {
-namespace {
-
-std::string FieldOf(const ReplyFields& fields, const std::string& name) {
-    for (const auto& [key, value] : fields) {
-        if (key == name) {
-            return value;
-        }
-    }
-    return {};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string Dispatcher::getProject(const FormBody& /*body*/, const UserRow& user) {
     return ReplyText(kStatusOk).add(ProjectListFields(db_.projectsOf(user.id))).text();
@@ -46,7 +35,7 @@ std::string Dispatcher::createActivity(const FormBody& body, const UserRow& user
     if (!project || !db_.isMember(user.id, projectId)) {
         return Refusal(kStatusRefused, kReasonTaskNotCreated);
     }
-    if (FieldOf(project->replyFields, "canaddtask") != "1") {
+    if (FindField(project->replyFields, "canaddtask") != "1") {
         return Refusal(kStatusRefused, kReasonNoTaskPermission);
     }
     const std::optional<std::string> name = DecodeByteList(body.rawValue("name"));

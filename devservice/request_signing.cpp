@@ -1,7 +1,5 @@
 #include "devservice/request_signing.h"
 
-#include <openssl/crypto.h>
-
 #include <array>
 
 #include "devservice/digests.h"
@@ -72,8 +70,7 @@ bool CarriesMyTime(std::string_view action) {
 
 bool AuthMatches(std::string_view auth, std::string_view text, std::string_view signingKey) {
     const std::string expected = HmacSha1Hex(text, signingKey.substr(0, 40));
-    return auth.size() == expected.size() &&
-           CRYPTO_memcmp(auth.data(), expected.data(), expected.size()) == 0;
+    return DigestsEqual(auth, expected);
 }
 
 }  // namespace tx::dev

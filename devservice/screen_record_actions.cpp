@@ -20,10 +20,8 @@ constexpr std::array kProjectOptions = {
 
 void AddProjectOptions(const ProjectRow& project, ReplyText& reply) {
     for (const char* name : kProjectOptions) {
-        for (const auto& [key, value] : project.replyFields) {
-            if (key == name) {
-                reply.add(key, value);
-            }
+        if (const std::optional<std::string> value = FindField(project.replyFields, name)) {
+            reply.add(name, *value);
         }
     }
 }

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "devservice/decimal_number.h"
+#include "foundation/decimal_number.h"
 
 namespace tx::dev {
 namespace {
@@ -170,6 +170,15 @@ Status CheckComplete(const SeedData& seed) {
 }
 
 }  // namespace
+
+std::optional<std::string> FindField(const ReplyFields& fields, std::string_view name) {
+    for (const auto& [key, value] : fields) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
 
 Result<SeedData> ParseSeed(const std::string& text) {
     SeedData seed;

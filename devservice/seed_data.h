@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,9 @@ namespace tx::dev {
 
 // Reply fields written as they stand: name and value (already encoded as the reply needs).
 using ReplyFields = std::vector<std::pair<std::string, std::string>>;
+
+// The value of the first field named `name`.
+std::optional<std::string> FindField(const ReplyFields& fields, std::string_view name);
 
 struct SeedUser {
     std::string id;

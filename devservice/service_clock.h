@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "devservice/decimal_number.h"
+#include "foundation/decimal_number.h"
 
 namespace tx::dev {
 
@@ -28,8 +28,14 @@ inline bool TimeWithinTolerance(std::string_view sent, std::int64_t now, std::in
     if (!time) {
         return false;
     }
-    const std::int64_t difference = *time - now;
-    return tolerance < 0 || (difference <= tolerance && -difference <= tolerance);
+    if (tolerance < 0) {
+        return true;
+    }
+    // The distance as an unsigned number: no difference of two 64-bit times overflows it.
+    const std::uint64_t distance =
+        *time > now ? static_cast<std::uint64_t>(*time) - static_cast<std::uint64_t>(now)
+                    : static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(*time);
+    return distance <= static_cast<std::uint64_t>(tolerance);
 }
 
 }  // namespace tx::dev

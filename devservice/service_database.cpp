@@ -18,10 +18,17 @@ CREATE TABLE IF NOT EXISTS tasks (position INTEGER PRIMARY KEY AUTOINCREMENT, id
 CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT,
     session_key TEXT, signing_key TEXT, started INTEGER, ended INTEGER);
 CREATE TABLE IF NOT EXISTS requests (id INTEGER PRIMARY KEY AUTOINCREMENT, received INTEGER,
-    remote TEXT, path TEXT, action TEXT, body TEXT, http_status INTEGER, reply TEXT, fault TEXT);
+    remote TEXT, path TEXT, action TEXT, body TEXT, http_status INTEGER, reply TEXT, fault TEXT,
+    user_id TEXT);
 CREATE TABLE IF NOT EXISTS network_reports (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT,
     bits_per_second INTEGER, log_time INTEGER, received INTEGER);
 )sql";
+
+// Databases made before requests named their user get the column; failing because it is
+// there already is expected.
+constexpr const char* kAddRequestUser = "ALTER TABLE requests ADD COLUMN user_id TEXT";
+constexpr const char* kRequestIndex =
+    "CREATE INDEX IF NOT EXISTS requests_by_user ON requests (user_id, id)";
 
 constexpr const char* kClearSeed = R"sql(
 DELETE FROM users; DELETE FROM projects; DELETE FROM memberships; DELETE FROM tasks;
@@ -70,7 +77,9 @@ Result<std::unique_ptr<ServiceDatabase>> ServiceDatabase::Open(const std::string
         return Result<std::unique_ptr<ServiceDatabase>>::fail("cannot open the database " + path);
     }
     std::unique_ptr<ServiceDatabase> db(new ServiceDatabase(std::move(handle)));
-    if (!db->execute(kSchema)) {
+    const bool created = db->execute(kSchema);
+    db->execute(kAddRequestUser);
+    if (!created || !db->execute(kRequestIndex)) {
         return Result<std::unique_ptr<ServiceDatabase>>::fail("cannot create the tables in " +
                                                               path);
     }
@@ -126,7 +135,10 @@ Status ServiceDatabase::insertSeed(const SeedData& seed) {
         }
         for (const std::string& projectId : projects) {
             SqliteStatement member(db_.get(), "INSERT INTO memberships VALUES (?, ?)");
-            member.bind(1, u.id).bind(2, projectId).run();
+            if (!member.bind(1, u.id).bind(2, projectId).run()) {
+                return Status::fail("user " + u.id + " in project " + projectId + ": " +
+                                    sqlite3_errmsg(db_.get()));
+            }
         }
     }
     for (const SeedTask& t : seed.tasks) {
@@ -265,9 +277,10 @@ Result<std::string> ServiceDatabase::addTask(const std::string& projectId,
 
 void ServiceDatabase::logRequest(const RequestLogEntry& e) {
     std::lock_guard lock(mutex_);
-    SqliteStatement insert(db_.get(),
-                           "INSERT INTO requests (received, remote, path, action, body, "
-                           "http_status, reply, fault) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    SqliteStatement insert(
+        db_.get(),
+        "INSERT INTO requests (received, remote, path, action, body, "
+        "http_status, reply, fault, user_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, e.received)
         .bind(2, e.remote)
         .bind(3, e.path)
@@ -276,6 +289,7 @@ void ServiceDatabase::logRequest(const RequestLogEntry& e) {
         .bind(6, std::int64_t{e.httpStatus})
         .bind(7, e.reply)
         .bind(8, e.fault)
+        .bind(9, FormBody(e.body).value("userid"))
         .run();
 }
 
@@ -308,26 +322,15 @@ std::vector<RequestLogEntry> ServiceDatabase::requestsOf(const std::string& user
     std::lock_guard lock(mutex_);
     SqliteStatement query(db_.get(),
                           "SELECT received, remote, path, action, body, http_status, reply, "
-                          "fault FROM requests ORDER BY id");
+                          "fault FROM requests WHERE user_id = ? ORDER BY id");
+    query.bind(1, userId);
     std::vector<RequestLogEntry> entries;
     while (query.step()) {
-        RequestLogEntry entry{query.integer(0), query.text(1), query.text(2),
-                              query.text(3),    query.text(4), static_cast<int>(query.integer(5)),
-                              query.text(6),    query.text(7)};
-        if (FormBody(entry.body).value("userid") == userId) {
-            entries.push_back(std::move(entry));
-        }
+        entries.push_back({query.integer(0), query.text(1), query.text(2), query.text(3),
+                           query.text(4), static_cast<int>(query.integer(5)), query.text(6),
+                           query.text(7)});
     }
     return entries;
-}
-
-std::int64_t ServiceDatabase::requestCount(const std::string& action) const {
-    std::lock_guard lock(mutex_);
-    SqliteStatement query(db_.get(), "SELECT COUNT(*) FROM requests WHERE ? = '' OR action = ?");
-    if (!query.bind(1, action).bind(2, action).step()) {
-        return 0;
-    }
-    return query.integer(0);
 }
 
 }  // namespace tx::dev

@@ -91,8 +91,6 @@ class ServiceDatabase {
     void logRequest(const RequestLogEntry& entry);
     // The logged dispatcher requests whose `userid` is this user's, oldest first.
     std::vector<RequestLogEntry> requestsOf(const std::string& userId) const;
-    // How many logged requests had this action ("" for all).
-    std::int64_t requestCount(const std::string& action) const;
 
   private:
     explicit ServiceDatabase(SqliteHandle db) : db_(std::move(db)) {}

@@ -6,7 +6,8 @@
 #include <chrono>
 #include <optional>
 
-#include "devservice/sha256_digests.h"
+#include "devservice/digests.h"
+#include "devservice/form_codec.h"
 
 namespace tx::dev {
 namespace {
@@ -67,29 +68,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
         }
         start = end + 1;
     }
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
-// "%XX" becomes the byte XX; everything else, "+" included, stays as it is.
-std::string PercentDecode(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-            HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 std::optional<std::string> HeaderValue(const SignedRequest& request, std::string_view name) {

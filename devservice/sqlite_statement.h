@@ -23,7 +23,6 @@ class SqliteStatement {
   public:
     SqliteStatement(sqlite3* db, std::string_view sql);
 
-    bool valid() const { return statement_ != nullptr; }
     SqliteStatement& bind(int index, std::string_view text);
     SqliteStatement& bind(int index, std::int64_t number);
     // Binds bytes as they are (a BLOB), which may contain zero bytes.

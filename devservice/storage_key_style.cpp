@@ -1,9 +1,9 @@
 #include "devservice/storage_key_style.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <vector>
+
+#include "devservice/digests.h"
 
 namespace tx::dev {
 namespace {
@@ -13,14 +13,6 @@ std::string SwapNeighbours(std::string text) {
         std::swap(text[i], text[i + 1]);
     }
     return text;
-}
-
-std::string Base64(std::string_view bytes) {
-    std::vector<unsigned char> out(4 * ((bytes.size() + 2) / 3) + 1);
-    const int length =
-        EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                        static_cast<int>(bytes.size()));
-    return std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(length));
 }
 
 std::string XorWith(std::string_view text, std::string_view key) {
@@ -44,10 +36,10 @@ std::string EncodeStorageKey(std::string_view style, std::string_view plainKey,
         return "txk" + swapped;
     }
     if (style == "2") {
-        return Base64(XorWith(plainKey, myTime));
+        return Base64Text(XorWith(plainKey, myTime));
     }
     if (style == "3") {
-        return Base64(XorWith(plainKey, std::string(userId) + std::string(myTime)));
+        return Base64Text(XorWith(plainKey, std::string(userId) + std::string(myTime)));
     }
     return std::string(plainKey);
 }

@@ -6,6 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "devservice/digests.h"
+#include "devservice/form_codec.h"
+
 namespace tx::dev {
 namespace {
 
@@ -21,10 +24,7 @@ std::optional<std::vector<unsigned char>> HexBytes(std::string_view hex, size_t 
     for (size_t i = 0; i < size; ++i) {
         unsigned int value = 0;
         for (const char c : hex.substr(2 * i, 2)) {
-            const int digit = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
+            const int digit = HexValue(c);
             if (digit < 0) {
                 return std::nullopt;
             }
@@ -33,16 +33,6 @@ std::optional<std::vector<unsigned char>> HexBytes(std::string_view hex, size_t 
         bytes[i] = static_cast<unsigned char>(value);
     }
     return bytes;
-}
-
-std::string Hex(const unsigned char* bytes, size_t size) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < size; ++i) {
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 15];
-    }
-    return text;
 }
 
 }  // namespace
@@ -70,7 +60,8 @@ Result<std::string> MakeStorageToken(std::string_view accessKeyId, std::string_v
         EVP_EncryptFinal_ex(context.get(), out.data() + written, &finished) != 1) {
         return Result<std::string>::fail("TripleDES encryption failed");
     }
-    return Hex(out.data(), static_cast<size_t>(written + finished));
+    return HexText(std::string_view(reinterpret_cast<const char*>(out.data()),
+                                    static_cast<size_t>(written + finished)));
 }
 
 }  // namespace tx::dev

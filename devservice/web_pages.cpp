@@ -1,12 +1,12 @@
 #include "devservice/web_pages.h"
 
-#include <openssl/evp.h>
-
 #include <ctime>
 
-#include "devservice/decimal_number.h"
+#include "devservice/digests.h"
+#include "devservice/login_digests.h"
 #include "devservice/markup_escape.h"
 #include "devservice/request_signing.h"
+#include "foundation/decimal_number.h"
 
 namespace tx::dev {
 namespace {
@@ -16,15 +16,6 @@ std::string Document(std::string_view title, std::string_view content) {
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + escapedTitle +
            "</title></head>\n<body><h1>" + escapedTitle + "</h1>\n" + std::string(content) +
            "</body></html>\n";
-}
-
-std::string Base64(std::string_view bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       static_cast<int>(bytes.size()));
-    text.resize(static_cast<size_t>(length));
-    return text;
 }
 
 // A time as UTC text, "2026-12-14 16:50:00".
@@ -121,8 +112,7 @@ WebPage WebPages::submit(const FormBody& fields) const {
 }
 
 bool WebPages::tokenMatches(const UserRow& user, const FormBody& query) const {
-    const std::string text =
-        settings_.loginMarker + user.name + "+" + query.value("timestamp") + settings_.loginMarker;
+    const std::string text = PageTokenText(settings_, user.name, query.value("timestamp"));
     const std::string token = query.value("token");
     for (const std::string& key : db_.openSigningKeys(user.id)) {
         if (AuthMatches(token, text, key)) {
@@ -180,7 +170,7 @@ std::string WebPages::thumbnail(const StoredScreenRecord& record) const {
     for (const std::string& key : {"screen_thumb_" + id + ".jpg", "screen_" + id + ".jpg"}) {
         if (const std::optional<StoredObject> image = objects_.findKey(key)) {
             return "<img width=\"240\" alt=\"" + EscapeMarkup(key) +
-                   "\" src=\"data:image/jpeg;base64," + Base64(image->bytes) + "\">";
+                   "\" src=\"data:image/jpeg;base64," + Base64Text(image->bytes) + "\">";
         }
     }
     return record.imagesUploaded ? "stored" : "not uploaded yet";

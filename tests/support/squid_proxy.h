@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/loopback_port.h"
 #include "tests/unit/temp_folder.h"
 
 extern char** environ;
@@ -41,7 +42,7 @@ class SquidProxy {
 
     // Starts squid and waits until it accepts connections; false when it does not.
     bool start() {
-        port_ = FreePort();
+        port_ = FreeLoopbackPort();
         if (port_ <= 0 || !writePasswordFile()) {
             return false;
         }
@@ -77,21 +78,6 @@ class SquidProxy {
     std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(port_); }
 
   private:
-    static int FreePort() {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        int port = -1;
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-            port = ntohs(address.sin_port);
-        }
-        close(fd);
-        return port;
-    }
-
     static bool Accepts(int port) {
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};

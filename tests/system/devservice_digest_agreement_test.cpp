@@ -12,6 +12,7 @@
 #include "protocol/login_token.h"
 #include "protocol/session_signing_key.h"
 #include "protocol/signing_texts.h"
+#include "protocol/web_page_token.h"
 
 namespace tx {
 namespace {
@@ -69,6 +70,21 @@ TEST_F(DigestAgreementTest, LoginTokenAndSigningKeysMatchTheClient) {
                     << method << (simple ? " simple" : "");
             }
         }
+    }
+}
+
+// The web page token the client makes is the one the service expects, for names that the service
+// must narrow as the client does.
+TEST_F(DigestAgreementTest, WebPageTokenMatchesTheClient) {
+    const std::string signingKey = "0123456789abcdef0123456789abcdef01234567";
+    for (const Login& login : kLogins) {
+        SCOPED_TRACE(login.what);
+        const Result<WebPageToken> client = MakeWebPageToken(1700000000, deployment_.loginMarker,
+                                                             login.userName, signingKey, *codec_);
+        ASSERT_TRUE(client) << client.message();
+        EXPECT_TRUE(dev::AuthMatches(
+            client->token, dev::PageTokenText(service_, login.userName, client->timestamp),
+            signingKey));
     }
 }
 

@@ -176,7 +176,7 @@ class DevServiceScreenRecordTest : public ::testing::Test {
     }
 
     std::string pageToken(const std::string& timestamp) const {
-        return Hmac(kMarker + std::string(kUser) + "+" + timestamp + kMarker, key_);
+        return test::PageToken(kMarker, kUser, timestamp, key_);
     }
 
     test::TempFolder folder_;

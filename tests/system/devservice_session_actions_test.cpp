@@ -138,8 +138,7 @@ class DevServiceSessionActionsTest : public ::testing::Test {
     std::string logIn(const std::string& userName) {
         const std::string reply = post(LoginBody(kMarker, userName, kPassword, NowText()));
         EXPECT_EQ(Field(reply, "statuscode"), "1") << reply;
-        return Hmac(kMarker + Field(reply, "sessionkey") + kMarker,
-                    LoginTokenKey(kPassword, userName));
+        return test::SigningKeyOf(kMarker, reply, userName, kPassword);
     }
 
     test::TempFolder folder_;
@@ -289,7 +288,7 @@ TEST_F(DevServiceSessionActionsTest, FiltersAreLeftOutWhenTheSeedHasNone) {
 
 std::string PageAddress(const std::string& action, const std::string& key,
                         const std::string& timestamp) {
-    const std::string token = Hmac(kMarker + std::string("plain+") + timestamp + kMarker, key);
+    const std::string token = test::PageToken(kMarker, "plain", timestamp, key);
     return "/app/client.cgi?action=" + action + "&userid=12&projectid=34&timestamp=" + timestamp +
            "&token=" + token;
 }
@@ -307,11 +306,12 @@ TEST_F(DevServiceSessionActionsTest, WebPagesWantTheirPageToken) {
     const Case cases[] = {
         {"logged time", PageAddress("view_activities", key, NowText()), 200, "getfilter"},
         {"projects", PageAddress("view_workspaces", key, NowText()), 200, "view_workspaces"},
-        {"wrong key", PageAddress("view_activities", std::string(40, '0'), NowText()), 403, ""},
+        {"wrong key", PageAddress("view_activities", std::string(40, '0'), NowText()), 403,
+         "the page token does not match"},
         {"stale timestamp", PageAddress("view_workspaces", key, std::to_string(now - 3600)), 403,
-         ""},
+         "the page token does not match"},
         {"unknown user", "/app/client.cgi?action=view_workspaces&userid=99&timestamp=1&token=x",
-         404, ""},
+         404, "unknown user"},
     };
     httplib::Client client("127.0.0.1", httpPort_);
     for (const Case& c : cases) {

@@ -18,7 +18,6 @@
 #include "devservice/object_store.h"
 #include "devservice/presigned_address.h"
 #include "devservice/service_settings.h"
-#include "devservice/sha256_digests.h"
 #include "devservice/signature_v4.h"
 #include "foundation/url_encode.h"
 #include "tests/support/run_program.h"
@@ -310,8 +309,7 @@ class DevServiceStorageTest : public ::testing::Test {
                       const std::string& bucket, const std::string& key,
                       const std::string& contentType) {
         const std::string script =
-            (std::filesystem::path(__FILE__).parent_path() / "support" / "s3_put_object.py")
-                .string();
+            std::string(TX_SOURCE_DIR) + "/tests/system/support/s3_put_object.py";
         EXPECT_TRUE(std::filesystem::exists(script)) << script;
         const std::string errorFile = folder_ / "s3-error.txt";
         std::filesystem::remove(errorFile);

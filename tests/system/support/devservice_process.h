@@ -15,26 +15,11 @@
 #include <vector>
 
 #include "devservice/httplib_config.h"
+#include "tests/support/loopback_port.h"
 
 extern char** environ;
 
 namespace tx::test {
-
-// A loopback TCP port that was free a moment ago.
-inline int FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    close(fd);
-    return port;
-}
 
 // The development service started with `arguments` (no shell), its output in `outputFile`;
 // stopped with SIGTERM when the object goes.

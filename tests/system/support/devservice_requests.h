@@ -4,10 +4,14 @@
 // client's own digest code, and the reading of its replies.
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "foundation/digests.h"
 #include "foundation/url_encode.h"
+#include "platform/text_codec.h"
+#include "protocol/login_token.h"
+#include "protocol/web_page_token.h"
 
 namespace tx::test {
 
@@ -42,9 +46,9 @@ inline std::string NowText() {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
-// The key of the login token: the password and the user name up to its "@".
+// The key of the login token, as the client makes it.
 inline std::string LoginTokenKey(const std::string& password, const std::string& userName) {
-    return password + "+" + CURLEncode::UrlEncodeBytes(userName.substr(0, userName.find('@')));
+    return LoginDigestKey(password, userName);
 }
 
 inline std::string LoginBody(const std::string& marker, const std::string& userName,
@@ -63,6 +67,18 @@ inline std::string SigningKeyOf(const std::string& marker, const std::string& lo
                                 const std::string& userName, const std::string& password) {
     return Hmac(marker + Field(loginReply, "sessionkey") + marker,
                 LoginTokenKey(password, userName));
+}
+
+// The web page token of `timestamp` (decimal seconds) as the client makes it; empty on failure.
+inline std::string PageToken(const std::string& marker, const std::string& userName,
+                             const std::string& timestamp, const std::string& signingKey) {
+    Result<std::unique_ptr<TextCodec>> codec = MakeTextCodec();
+    if (!codec) {
+        return {};
+    }
+    const Result<WebPageToken> token =
+        MakeWebPageToken(std::stoll(timestamp), marker, userName, signingKey, *codec.value());
+    return token ? token->token : std::string();
 }
 
 }  // namespace tx::test

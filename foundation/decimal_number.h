@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tx::dev {
+namespace tx {
 
 // The whole of `text` as a decimal number (or, for a floating-point T, any number form of
 // std::from_chars); none when it is empty, holds anything else or is out of range.
@@ -19,4 +19,4 @@ std::optional<T> DecimalNumber(std::string_view text) {
     return value;
 }
 
-}  // namespace tx::dev
+}  // namespace tx
