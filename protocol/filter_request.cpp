@@ -3,7 +3,7 @@
 #include "foundation/form_value.h"
 #include "protocol/reply_fields.h"
 #include "protocol/session_post.h"
-#include "protocol/signing_texts.h"
+#include "protocol/user_time_auth.h"
 
 namespace tx {
 namespace {
@@ -14,14 +14,12 @@ constexpr const char* kFailureText = "Cannot retrieve the filter list.";
 constexpr const char* kSuccessText = "Filters retrieved successfully";
 
 Result<std::string> FilterBody(const SessionValues& session) {
-    const std::string userId = session.userId();
-    const std::string myTime = session.MyTime();
-    const Result<std::string> auth = session.Authenticate(UserAndTimeSigningText(userId, myTime));
-    if (!auth) {
-        return auth.error();
+    const Result<UserTimeAuth> head = SignUserAndTime(session);
+    if (!head) {
+        return head.error();
     }
-    return "action=getfilter&type=windows&userid=" + userId + "&mytime=" + myTime +
-           "&auth=" + *auth;
+    return "action=getfilter&type=windows&userid=" + head->userId + "&mytime=" + head->myTime +
+           "&auth=" + head->auth;
 }
 
 Error ShowFailure(FilterPageView& page) {

@@ -3,7 +3,7 @@
 #include "foundation/form_value.h"
 #include "protocol/reply_fields.h"
 #include "protocol/session_post.h"
-#include "protocol/signing_texts.h"
+#include "protocol/user_time_auth.h"
 
 namespace tx {
 namespace {
@@ -16,15 +16,12 @@ constexpr const char* kSuccessText = "Integration information retrieved successf
 
 Result<std::string> IntegrationBody(const SessionValues& session,
                                     const std::string& integrationType) {
-    const std::string userId = session.userId();
-    const std::string myTime = session.MyTime();
-    const Result<std::string> auth =
-        session.Authenticate(UserTimeAndIntegrationSigningText(userId, myTime, integrationType));
-    if (!auth) {
-        return auth.error();
+    const Result<UserTimeAuth> head = SignUserTimeAndIntegration(session, integrationType);
+    if (!head) {
+        return head.error();
     }
-    return "action=getintegration&userid=" + userId + "&mytime=" + myTime +
-           "&integration_type=" + integrationType + "&auth=" + *auth;
+    return "action=getintegration&userid=" + head->userId + "&mytime=" + head->myTime +
+           "&integration_type=" + integrationType + "&auth=" + head->auth;
 }
 
 IntegrationInformation InformationOf(std::string_view reply, const TextCodec& codec) {

@@ -14,6 +14,7 @@
 #include "protocol/session_option_processor.h"
 #include "protocol/session_signing_key.h"
 #include "protocol/upgrade_check.h"
+#include "protocol/wininet_post.h"
 
 namespace tx {
 namespace {
@@ -138,16 +139,12 @@ std::optional<std::string> LoginRequest::post(const Attempt& attempt,
 
 std::optional<std::string> LoginRequest::postWithWinInet(const Attempt& attempt,
                                                          const std::string& narrowBody) {
-    HttpRequestOptions options;
-    options.validateCertificate = target_.validateCertificate;
-    HttpResult result = services_.transports.winInet.post(attempt.address, narrowBody, options);
-    services_.log.trace(kLogin, "After SendHttpPostUsingWinInet, status=" + Flag(result.ok));
+    HttpResult result =
+        PostWithWinInet(services_.transports.winInet, services_.log, {kLogin, false},
+                        attempt.address, narrowBody, target_.validateCertificate);
     if (result.ok) {
         return std::move(result.reply);
     }
-    const std::string line = "(WinInet) " + InvalidStatusLine(result);
-    services_.log.main(kLoginBracketed, line);
-    services_.log.trace(kLoginBracketed, line);
     failed({});
     services_.operations.addUserOperation("login", "Wininet Failed (" + Flag(result.ok) + "," +
                                                        std::to_string(result.errorCode) + ") (" +

@@ -18,7 +18,8 @@ struct LoginTransportOutcome {
     int result = -1;
     // The variation every later request uses: the one that logged in, else the configured one.
     HttpVariation variation = HttpVariation::WinInet;
-    // The address the last login went to, which later requests use.
+    // The address the last login attempt went to. Later requests do not use it: they go to
+    // LoginRequest::target(), which load balancing may have moved elsewhere.
     std::string currentDispatcher;
 };
 

@@ -2,7 +2,7 @@
 
 #include "protocol/reply_fields.h"
 #include "protocol/session_post.h"
-#include "protocol/signing_texts.h"
+#include "protocol/user_time_auth.h"
 
 namespace tx {
 namespace {
@@ -11,14 +11,12 @@ constexpr std::string_view kFunction = "[gDoLogout]";
 
 // The XML texts go in as they are, without percent-encoding.
 Result<std::string> LogoutBody(const SessionValues& session, const LogoutHistories& histories) {
-    const std::string userId = session.userId();
-    const std::string myTime = session.MyTime();
-    const Result<std::string> auth = session.Authenticate(UserAndTimeSigningText(userId, myTime));
-    if (!auth) {
-        return auth.error();
+    const Result<UserTimeAuth> head = SignUserAndTime(session);
+    if (!head) {
+        return head.error();
     }
-    return "action=logout&use_server_time=1&userid=" + userId + "&mytime=" + myTime +
-           "&auth=" + *auth + "&session=" + session.SessionTag() +
+    return "action=logout&use_server_time=1&userid=" + head->userId + "&mytime=" + head->myTime +
+           "&auth=" + head->auth + "&session=" + session.SessionTag() +
            "&activityhistory_xml=" + histories.activityHistoryXml +
            "&useroperationhistory_xml=" + histories.userOperationHistoryXml;
 }

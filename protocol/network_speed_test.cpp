@@ -1,21 +1,17 @@
 #include "protocol/network_speed_test.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/ascii_text.h"
 #include "protocol/speed_test_log.h"
+#include "protocol/upgrade_check.h"
 
 namespace tx {
 namespace {
 
 constexpr std::string_view kFunction = "DoDetectNetworkSpeed";
 constexpr std::string_view kThreadFunction = "DetectNetworkSpeedThread";
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
 
 bool IsBlankOrControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -45,14 +41,8 @@ void RemoveDownload(const SpeedTestSettings& settings, Logger& log) {
 }  // namespace
 
 bool IsSpeedTestAddress(std::string_view address) {
-    const bool web =
-        StartsWithIgnoringCase(address, "http://") || StartsWithIgnoringCase(address, "https://");
-    for (const char c : address) {
-        if (IsBlankOrControl(c)) {
-            return false;
-        }
-    }
-    return web;
+    return IsBrowserAddress(address) &&
+           std::none_of(address.begin(), address.end(), IsBlankOrControl);
 }
 
 std::string SpeedTestDownloadFolder(const SpeedTestSettings& settings) {

@@ -6,6 +6,7 @@
 
 #include "protocol/redaction.h"
 #include "protocol/scramble_request.h"
+#include "protocol/wininet_post.h"
 
 namespace tx {
 namespace {
@@ -17,15 +18,6 @@ constexpr std::string_view kStatusField = "statuscode";
 // Every body that goes to a log passes through here first.
 std::string Loggable(std::string_view body) {
     return RedactSecrets(body);
-}
-
-std::string Bracketed(std::string_view function) {
-    return "[" + std::string(function) + "]";
-}
-
-std::string InvalidStatusLine(const HttpResult& result) {
-    return "(WinInet) Receive **Invalid Status** (HttpStatus=" + std::to_string(result.httpStatus) +
-           " LastError=" + std::to_string(result.errorCode) + ")";
 }
 
 bool SendsWithWinInet(bool followsVariation, HttpVariation variation) {
@@ -62,7 +54,7 @@ Result<std::string> RequestSender::send(const RequestTarget& target,
     }
     Result<std::string> body = signedBody(request);
     if (!body) {
-        log_.main(Bracketed(request.function), request.failureLine);
+        log_.main(BracketedFunction(request.function), request.failureLine);
         return body.error();
     }
     return sendStandard(target, request, *body);
@@ -94,7 +86,7 @@ Result<std::string> RequestSender::sendStandard(const RequestTarget& target,
         HttpResult result =
             postWithWinInet(function, target.address, narrowBody, target.validateCertificate);
         if (!result.ok) {
-            log_.main(Bracketed(function), request.failureLine);
+            log_.main(BracketedFunction(function), request.failureLine);
             return Error{request.failureLine, result.httpStatus};
         }
         return std::move(result.reply);
@@ -102,7 +94,7 @@ Result<std::string> RequestSender::sendStandard(const RequestTarget& target,
     HttpResult result =
         postWithWinHttp(target.address, narrowBody, request, target.validateCertificate);
     if (!result.ok) {
-        log_.main(Bracketed(function), request.failureLine);
+        log_.main(BracketedFunction(function), request.failureLine);
         log_.debugTrace(function, request.winHttpFailedLine);
         return Error{request.failureLine, result.errorCode};
     }
@@ -112,16 +104,8 @@ Result<std::string> RequestSender::sendStandard(const RequestTarget& target,
 HttpResult RequestSender::postWithWinInet(std::string_view function, const std::string& address,
                                           const std::string& narrowBody,
                                           bool validateCertificate) const {
-    HttpResult result =
-        transports_.winInet.post(address, narrowBody, DefaultOptions(validateCertificate));
-    log_.trace(function,
-               "After SendHttpPostUsingWinInet, status=" + std::to_string(result.ok ? 1 : 0));
-    if (!result.ok) {
-        const std::string line = InvalidStatusLine(result);
-        log_.main(Bracketed(function), line);
-        log_.trace(Bracketed(function), line);
-    }
-    return result;
+    return PostWithWinInet(transports_.winInet, log_, {function, false}, address, narrowBody,
+                           validateCertificate);
 }
 
 HttpResult RequestSender::postWithWinHttp(const std::string& address, const std::string& narrowBody,
@@ -145,7 +129,7 @@ HttpResult RequestSender::postWithWinHttp(const std::string& address, const std:
 
 bool RequestSender::doSendRequestToServer(const RequestTarget& target,
                                           std::string_view body) const {
-    const std::string bracketed = Bracketed(kSendFunction);
+    const std::string bracketed = BracketedFunction(kSendFunction);
     const Result<std::string> auth = session_.Authenticate(body);
     if (!auth) {
         log_.main(bracketed, "doSendRequestToServer unsuccessfully (" + auth.message() + ")");
@@ -167,7 +151,7 @@ bool RequestSender::doSendRequestToServer(const RequestTarget& target,
 
 std::optional<std::string> RequestSender::postReport(const RequestTarget& target,
                                                      const std::string& body) const {
-    const std::string bracketed = Bracketed(kSendFunction);
+    const std::string bracketed = BracketedFunction(kSendFunction);
     const std::string narrowBody = codec_.narrow(body);
     if (SendsWithWinInet(true, target.variation)) {
         HttpResult result =
@@ -192,7 +176,7 @@ bool RequestSender::doGenericRequestToServer(const std::string& address, bool us
                                              bool validateCertificate, int& httpStatus,
                                              const RequestFields& request, ReplyFieldMap& reply,
                                              std::string_view fixedRequestText) const {
-    const std::string bracketed = Bracketed(kGenericFunction);
+    const std::string bracketed = BracketedFunction(kGenericFunction);
     const Result<std::string> auth = session_.Authenticate(fixedRequestText);
     if (!auth) {
         log_.main(bracketed, "Request to server unsuccessfully (" + auth.message() + ")");
@@ -230,8 +214,9 @@ std::optional<std::string> RequestSender::postGeneric(const std::string& address
         transports_.winHttp.post(address, narrowBody, DefaultOptions(validateCertificate));
     if (!result.ok) {
         httpStatus = result.errorCode;
-        log_.main(Bracketed(kGenericFunction), "Request to server unsuccessfully (winhttp_status=" +
-                                                   std::to_string(httpStatus) + ")");
+        log_.main(
+            BracketedFunction(kGenericFunction),
+            "Request to server unsuccessfully (winhttp_status=" + std::to_string(httpStatus) + ")");
         return std::nullopt;
     }
     httpStatus = result.httpStatus;

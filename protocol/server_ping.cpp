@@ -1,13 +1,15 @@
 #include "protocol/server_ping.h"
 
-#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
+#include "foundation/decimal_number.h"
 #include "protocol/redaction.h"
 #include "protocol/reply_fields.h"
 #include "protocol/session_post.h"
-#include "protocol/signing_texts.h"
+#include "protocol/user_time_auth.h"
+#include "protocol/wininet_post.h"
 
 namespace tx {
 namespace {
@@ -15,30 +17,18 @@ namespace {
 constexpr std::string_view kFunction = "doPingServer";
 constexpr std::string_view kSyncFunction = "[doSyncTimeFromServer]";
 
-// A `servertime` value that is a whole decimal number, else nothing.
-std::optional<int64_t> ServerSeconds(std::string_view text) {
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 }  // namespace
 
 ServerPing::ServerPing(const SessionServices& services, ServerClockControl& clock)
     : services_(services), clock_(clock) {}
 
 Result<std::string> ServerPing::body() const {
-    const std::string userId = services_.session.userId();
-    const std::string myTime = services_.session.MyTime();
-    const Result<std::string> auth =
-        services_.session.Authenticate(UserAndTimeSigningText(userId, myTime));
-    if (!auth) {
-        return auth.error();
+    const Result<UserTimeAuth> head = SignUserAndTime(services_.session);
+    if (!head) {
+        return head.error();
     }
-    return "action=ping&type=windows&userid=" + userId + "&mytime=" + myTime + "&auth=" + *auth;
+    return "action=ping&type=windows&userid=" + head->userId + "&mytime=" + head->myTime +
+           "&auth=" + head->auth;
 }
 
 bool ServerPing::doPingServer(const std::string& address, bool useWinInet, bool validateCertificate,
@@ -86,7 +76,7 @@ bool ServerPing::post(const std::string& address, bool useWinInet, bool validate
 }
 
 void ServerPing::synchroniseClock(const std::string& serverTime) const {
-    const std::optional<int64_t> seconds = ServerSeconds(serverTime);
+    const std::optional<std::int64_t> seconds = DecimalNumber<std::int64_t>(serverTime);
     if (!seconds) {
         // A reading that is not a number would move the clock to 1970; keep the clock instead.
         services_.log.trace(BracketedFunction(kFunction),

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "protocol/http_transport.h"
 #include "protocol/session_services.h"
@@ -15,12 +14,6 @@ struct SessionPostLog {
     // The trace lines of a WinINet post go to the debug trace instead of the trace.
     bool winInetLinesToDebugTrace = false;
 };
-
-// "(WinInet) Receive **Invalid Status** (HttpStatus=%d LastError=%ld)"
-std::string WinInetInvalidStatusLine(const HttpResult& result);
-
-// `function` in square brackets.
-std::string BracketedFunction(std::string_view function);
 
 // Scrambles `body`, narrows it and posts it to `target`'s address with the session's certificate
 // check and the default time-outs: with WinINet when `useWinInet`, else with WinHTTP (one

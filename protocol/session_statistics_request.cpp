@@ -2,7 +2,7 @@
 
 #include "protocol/reply_fields.h"
 #include "protocol/session_post.h"
-#include "protocol/signing_texts.h"
+#include "protocol/user_time_auth.h"
 
 namespace tx {
 namespace {
@@ -10,14 +10,12 @@ namespace {
 constexpr std::string_view kFunction = "[GetStats]";
 
 Result<std::string> StatisticsBody(const SessionValues& session) {
-    const std::string userId = session.userId();
-    const std::string myTime = session.MyTime();
-    const Result<std::string> auth = session.Authenticate(UserAndTimeSigningText(userId, myTime));
-    if (!auth) {
-        return auth.error();
+    const Result<UserTimeAuth> head = SignUserAndTime(session);
+    if (!head) {
+        return head.error();
     }
-    return "action=getstats&userid=" + userId + "&mytime=" + myTime +
-           "&session=" + session.SessionTag() + "&auth=" + *auth;
+    return "action=getstats&userid=" + head->userId + "&mytime=" + head->myTime +
+           "&session=" + session.SessionTag() + "&auth=" + head->auth;
 }
 
 SessionStatistics StatisticsOf(std::string_view reply) {

@@ -46,6 +46,17 @@ class ScriptedTransport final : public HttpTransport {
         return next;
     }
 
+    // Appends a reply with `body` to the script.
+    void reply(std::string body) {
+        std::lock_guard lock(mutex_);
+        script.push_back(Reply(std::move(body)));
+    }
+    // Appends a post that got no reply to the script.
+    void fail(int httpStatus, int errorCode) {
+        std::lock_guard lock(mutex_);
+        script.push_back(NoReply(httpStatus, errorCode));
+    }
+
     std::deque<HttpResult> script;
     std::vector<RecordedPost> posts;
 

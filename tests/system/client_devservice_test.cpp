@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/ascii_text.h"
 #include "foundation/config_keys.h"
 #include "foundation/server_info.h"
 #include "protocol/login_button.h"
@@ -39,7 +40,6 @@ using test::RecordingTransport;
 using test::Scheme;
 using test::SchemeName;
 using test::SentPost;
-using test::StartsWith;
 
 class ClientDevServiceTest : public ClientDevServiceFixture, public testing::TestWithParam<Scheme> {
   protected:
@@ -562,7 +562,7 @@ TEST_P(CertificateCheckTest, SelfSignedCertificatePassesOnlyWithTheCheckOff) {
 TEST_P(CertificateCheckTest, LoginWithTheCheckOnGetsNoUsableReply) {
     login().setCertificateCheck(true);
     EXPECT_EQ(login().LogIn(dispatcher(true), GetParam()), LoginRequest::kNoUsableReply);
-    EXPECT_TRUE(operationLogged(",12175)")) << ::testing::PrintToString(operations_.items);
+    EXPECT_TRUE(operationLogged(",12175)")) << ::testing::PrintToString(operations_.items());
     EXPECT_EQ(session_.userId(), "");
 }
 

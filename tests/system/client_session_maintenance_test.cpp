@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "devservice/service_database.h"
+#include "foundation/ascii_text.h"
 #include "foundation/url_encode.h"
 #include "protocol/deployment_settings.h"
 #include "protocol/filter_request.h"
@@ -43,7 +44,6 @@ using test::kUserName;
 using test::Scheme;
 using test::SchemeName;
 using test::SentPost;
-using test::StartsWith;
 
 // Alice has every value these requests hand out; the others each get their storage key in
 // another style.
@@ -575,7 +575,7 @@ TEST_P(SessionMaintenanceTest, RequestsOfAnEndedSessionAreRefused) {
 // scan covers the login too.
 TEST_P(SessionMaintenanceTest, TheirSecretsNeverReachTheLogs) {
     const size_t loginLines = log_.lines().size();
-    const size_t loginOperations = operations_.items.size();
+    const size_t loginOperations = operations_.operations.size();
     const size_t loginPosts = allPosts().size();
     ASSERT_EQ(logInAs(kUserName), LoginRequest::kLoggedIn);
 
@@ -626,9 +626,9 @@ TEST_P(SessionMaintenanceTest, TheirSecretsNeverReachTheLogs) {
 
     std::vector<std::string> lines = log_.lines();
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(loginLines));
-    lines.insert(lines.end(),
-                 operations_.items.begin() + static_cast<std::ptrdiff_t>(loginOperations),
-                 operations_.items.end());
+    const std::vector<std::string> operations = operations_.items();
+    lines.insert(lines.end(), operations.begin() + static_cast<std::ptrdiff_t>(loginOperations),
+                 operations.end());
     ASSERT_FALSE(lines.empty());
     for (const std::string& secret : secrets) {
         ASSERT_FALSE(secret.empty());

@@ -263,7 +263,7 @@ TEST_F(LoginRequestTest, ReplyWithoutStatusIsNoUsableReply) {
     EXPECT_EQ(logInWith("servertime=1790001000&userid=5"), -1);
     EXPECT_TRUE(h_.serverClock.readings.empty());
     EXPECT_TRUE(h_.log.contains("trace|Login|No status code returned, wrong reply format."));
-    EXPECT_EQ(h_.operations.items.back(),
+    EXPECT_EQ(h_.operations.items().back(),
               std::string("login|URL=") + test::login::kPrimary + ", v=wininet, status=");
     EXPECT_TRUE(h_.ui.messages.empty());
     EXPECT_EQ(h_.session.userId(), "");
@@ -276,7 +276,7 @@ TEST_F(LoginRequestTest, TransportFailuresAreNoUsableReply) {
     EXPECT_TRUE(h_.log.contains(
         "main|[Login]|(WinInet) Receive **Invalid Status** (HttpStatus=404 LastError=0)"));
     EXPECT_TRUE(h_.log.contains("main|[LogIn]|logged in unsuccessfully"));
-    EXPECT_EQ(h_.operations.items.back(),
+    EXPECT_EQ(h_.operations.items().back(),
               std::string("login|Wininet Failed (0,0) (") + test::login::kPrimary + ")");
 
     h_.winHttp.fail(0, 12007);
@@ -284,7 +284,7 @@ TEST_F(LoginRequestTest, TransportFailuresAreNoUsableReply) {
     EXPECT_TRUE(h_.log.contains("trace|Login|After httpClient.SendHttpRequest, status=0"));
     EXPECT_TRUE(
         h_.log.contains("trace|[Login]|Receive **Invalid Status** (HttpStatus=0 LastError=12007)"));
-    EXPECT_EQ(h_.operations.items.back(),
+    EXPECT_EQ(h_.operations.items().back(),
               std::string("login|Winhttp Failed (0,12007)(") + test::login::kBackup + ")");
     EXPECT_TRUE(h_.serverClock.readings.empty());
 }
@@ -316,7 +316,7 @@ TEST_F(LoginRequestTest, ProjectListReceivesTheAcceptedReplyOnly) {
 
 TEST_F(LoginRequestTest, SuccessRecordsTheUserOperationsInOrder) {
     ASSERT_EQ(logInWith(Accepted("&use_actwatch=1&directupload=no&directupload_ver=2")), 1);
-    EXPECT_EQ(h_.operations.items,
+    EXPECT_EQ(h_.operations.items(),
               (std::vector<std::string>{
                   std::string("login|URL=") + test::login::kPrimary + ", v=wininet, status=1",
                   "start|Login successfully (version Build 1.6.20260920)",

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/md5.h>
-
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,7 +13,9 @@
 #include "protocol/login_request.h"
 #include "protocol/login_ui.h"
 #include "tests/support/recording_logger.h"
+#include "tests/support/recording_operations.h"
 #include "tests/support/reference_digests.h"
+#include "tests/support/scripted_transport.h"
 #include "tests/unit/temp_folder.h"
 
 namespace tx::test::login {
@@ -28,38 +25,9 @@ inline std::string ReferenceHmacSha1Hex(const std::string& key, const std::strin
     return ReferenceHmacHex(key, message);
 }
 
-struct ScriptedPost {
-    std::string address;
-    std::string body;
-    HttpRequestOptions options;
-};
-
+using ScriptedPost = RecordedPost;
 // Answers each post with the next scripted result; no reply (error 12029) once it runs out.
-class ScriptedLoginTransport final : public HttpTransport {
-  public:
-    explicit ScriptedLoginTransport(HttpVariation variation) : variation_(variation) {}
-    HttpVariation variation() const override { return variation_; }
-    HttpResult post(const std::string& address, const std::string& narrowBody,
-                    const HttpRequestOptions& options) override {
-        posts.push_back({address, narrowBody, options});
-        if (script.empty()) {
-            return {false, 0, 12029, ""};
-        }
-        HttpResult next = script.front();
-        script.pop_front();
-        return next;
-    }
-    void reply(std::string body) { script.push_back({true, 200, 0, std::move(body)}); }
-    void fail(int httpStatus, int errorCode) {
-        script.push_back({false, httpStatus, errorCode, ""});
-    }
-
-    std::deque<HttpResult> script;
-    std::vector<ScriptedPost> posts;
-
-  private:
-    HttpVariation variation_;
-};
+using ScriptedLoginTransport = ScriptedTransport;
 
 // A server clock that records its readings and then stands still at the last one.
 class RecordingServerClock final : public ServerClockControl {
@@ -90,14 +58,6 @@ class FixedSystemInfo final : public SystemInfo {
     std::string osVersion() const override { return "6.1"; }
     std::string host = "desk-7";
     std::optional<std::string> os = std::string("Debian GNU/Linux 12 (bookworm) Version 6.1.0 ");
-};
-
-class RecordingOperations final : public UserOperationSink {
-  public:
-    void addUserOperation(const std::string& action, const std::string& notes) override {
-        items.push_back(action + "|" + notes);
-    }
-    std::vector<std::string> items;
 };
 
 // Keeps what the login showed and answers the dialogs as told.
@@ -178,7 +138,7 @@ class LoginHarness {
         for (const std::string& line : log.lines()) {
             text += line + "\n";
         }
-        for (const std::string& item : operations.items) {
+        for (const std::string& item : operations.items()) {
             text += item + "\n";
         }
         return text;

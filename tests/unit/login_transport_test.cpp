@@ -8,20 +8,13 @@
 #include <vector>
 
 #include "tests/support/recording_logger.h"
+#include "tests/support/recording_operations.h"
 
 namespace tx {
 namespace {
 
 constexpr HttpVariation kWinInet = HttpVariation::WinInet;
 constexpr HttpVariation kWinHttp = HttpVariation::WinHttp;
-
-class RecordingOperations final : public UserOperationSink {
-  public:
-    void addUserOperation(const std::string& action, const std::string& notes) override {
-        items.push_back(action + "|" + notes);
-    }
-    std::vector<std::string> items;
-};
 
 // Answers each (address, variation) as scripted, -1 when unscripted, and keeps the calls.
 class ScriptedLogin {
@@ -54,7 +47,7 @@ class LoginTransportTest : public testing::Test {
         return RunLoginTransportProcedure(servers, configured, login.attempt(), operations_, log_);
     }
 
-    RecordingOperations operations_;
+    test::RecordingOperations operations_;
     test::RecordingLogger log_;
 };
 
@@ -65,7 +58,7 @@ TEST_F(LoginTransportTest, UnreachablePrimaryGivesTheFirstBackupBeforeAnyTranspo
     EXPECT_EQ(outcome.variation, kWinInet);
     EXPECT_EQ(outcome.currentDispatcher, kBackup);
     EXPECT_EQ(login.calls, (std::vector<std::string>{kPrimary + " wininet", kBackup + " wininet"}));
-    EXPECT_TRUE(operations_.items.empty());
+    EXPECT_TRUE(operations_.items().empty());
     EXPECT_EQ(log_.lines(), (std::vector<std::string>{"trace|Login|Log in (using wininet)"}));
 }
 
@@ -83,7 +76,7 @@ TEST_F(LoginTransportTest, OtherTransportIsTriedAndKeptWhenItLogsIn) {
     EXPECT_EQ(outcome.result, 1);
     EXPECT_EQ(outcome.variation, kWinHttp);
     EXPECT_EQ(outcome.currentDispatcher, kBackup2);
-    EXPECT_EQ(operations_.items, (std::vector<std::string>{"login|Switch to winhttp"}));
+    EXPECT_EQ(operations_.items(), (std::vector<std::string>{"login|Switch to winhttp"}));
     EXPECT_TRUE(log_.contains("trace|Login|Switch to winhttp"));
 }
 
@@ -107,7 +100,7 @@ TEST_F(LoginTransportTest, EveryServerUnreachableEndsInMinusOneWithoutPlainHttp)
     for (const std::string& call : login.calls) {
         EXPECT_EQ(call.find("http://"), std::string::npos) << call;
     }
-    EXPECT_EQ(operations_.items, (std::vector<std::string>{"login|Switch to wininet"}));
+    EXPECT_EQ(operations_.items(), (std::vector<std::string>{"login|Switch to wininet"}));
 }
 
 TEST_F(LoginTransportTest, EmptyBackupsAreSkipped) {
@@ -138,7 +131,7 @@ TEST_F(LoadBalanceTest, EmptyValueChangesNothing) {
     EXPECT_FALSE(process("", true));
     EXPECT_EQ(current_, kPrimary);
     EXPECT_TRUE(pinged_.empty());
-    EXPECT_TRUE(operations_.items.empty());
+    EXPECT_TRUE(operations_.items().empty());
     EXPECT_TRUE(log_.lines().empty());
 }
 
@@ -147,7 +140,7 @@ TEST_F(LoadBalanceTest, AnsweringServerBecomesTheCurrentAddress) {
     const std::string moved = "https://lb7.test/base/vud3/dispatcher.php";
     EXPECT_EQ(current_, moved);
     EXPECT_EQ(pinged_, (std::vector<std::string>{moved}));
-    EXPECT_EQ(operations_.items,
+    EXPECT_EQ(operations_.items(),
               (std::vector<std::string>{"ch_host|Changed the host to lb7.test"}));
     EXPECT_EQ(log_.lines(), (std::vector<std::string>{
                                 "trace|[ProcessLoadBalanceURL]|==> Load balancing : " + moved,
@@ -158,7 +151,7 @@ TEST_F(LoadBalanceTest, AnsweringServerBecomesTheCurrentAddress) {
 TEST_F(LoadBalanceTest, SilentServerFallsBackToTheRememberedAddress) {
     EXPECT_TRUE(process("http://lb8.test", false));
     EXPECT_EQ(current_, kPrimary);
-    EXPECT_EQ(operations_.items,
+    EXPECT_EQ(operations_.items(),
               (std::vector<std::string>{"ch_host|Changed the host to http://lb8.test"}));
     EXPECT_TRUE(
         log_.contains("trace|[LogIn]|Ping load balancing server "

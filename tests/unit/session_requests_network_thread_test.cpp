@@ -133,7 +133,10 @@ TEST_F(NetworkThreadTest, StopEndsTheFirstPauseAtOnce) {
     // With the real pause the thread would wait a minute; stop() must not.
     auto thread = makeThread(nullptr);
     ASSERT_TRUE(thread->start(3600));
+    const auto before = std::chrono::steady_clock::now();
     thread->stop();
+    // Far below the minute of the pause, far above any scheduling delay.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
     EXPECT_EQ(measurements_, 0);
     EXPECT_TRUE(winInet_.posts.empty());
 }

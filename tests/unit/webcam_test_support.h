@@ -8,21 +8,13 @@
 
 #include "capture/webcam.h"
 #include "foundation/config_store.h"
-#include "foundation/user_operation_sink.h"
 #include "platform/text_codec.h"
 #include "tests/support/recording_logger.h"
+#include "tests/support/recording_operations.h"
 #include "tests/unit/log_test_support.h"
 #include "tests/unit/temp_folder.h"
 
 namespace tx::test {
-
-class RecordingOperations final : public UserOperationSink {
-  public:
-    void addUserOperation(const std::string& action, const std::string& notes) override {
-        operations.emplace_back(action, notes);
-    }
-    std::vector<std::pair<std::string, std::string>> operations;
-};
 
 // Everything a Webcam needs but the runner, in a temporary folder: "images/", "data/" and a
 // configuration file. The clock stands at `kWebcamTestTime`.

@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -24,6 +22,7 @@
 #include "protocol/session_services.h"
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
+#include "tests/support/recording_operations.h"
 #include "tests/system/support/devservice_process.h"
 #include "tests/unit/login_test_support.h"
 #include "tests/unit/projects_test_support.h"
@@ -87,10 +86,6 @@ class RecordingTransport final : public HttpTransport {
     HttpTransport& inner_;
 };
 
-inline bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
 // One service per test with a fresh database, plain HTTP and HTTPS (its self-signed certificate)
 // on free loopback ports, and the client's request code wired to real transports.
 class ClientDevServiceFixture {
@@ -107,21 +102,9 @@ class ClientDevServiceFixture {
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         service_ = std::make_unique<test::DevServiceProcess>(
             std::string(TX_APP_FOLDER) + "txdevservice", arguments, folder_ / "output.txt");
-        const bool ready = service_->waitUntilReady(httpPort_) && waitForHttps();
+        const bool ready = service_->waitUntilReady(httpPort_);
         why = test::ReadWholeFile(folder_ / "output.txt");
         return ready;
-    }
-
-    // The HTTPS listener may come up a moment after the plain one.
-    bool waitForHttps() {
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (test::ReadWholeFile(folder_ / "output.txt").find("listening https") !=
-                std::string::npos) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
     }
 
     std::string dispatcher(bool https) const {
@@ -191,12 +174,13 @@ class ClientDevServiceFixture {
     // Every log line and user operation together.
     std::vector<std::string> everythingLogged() const {
         std::vector<std::string> lines = log_.lines();
-        lines.insert(lines.end(), operations_.items.begin(), operations_.items.end());
+        const std::vector<std::string> operations = operations_.items();
+        lines.insert(lines.end(), operations.begin(), operations.end());
         return lines;
     }
 
     bool operationLogged(const std::string& needle) const {
-        for (const std::string& item : operations_.items) {
+        for (const std::string& item : operations_.items()) {
             if (item.find(needle) != std::string::npos) {
                 return true;
             }
@@ -216,7 +200,7 @@ class ClientDevServiceFixture {
     SessionValues session_{serverClock_, *codec_};
     SystemClock localClock_;
     test::login::FixedSystemInfo system_;
-    test::login::RecordingOperations operations_;
+    test::RecordingOperations operations_;
     test::login::RecordingLoginUi ui_;
     WinInetTransport realWinInet_{*codec_, log_};
     WinHttpTransport realWinHttp_{*codec_};
