@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <mutex>
 
-#include "foundation/local_time.h"  // ClockText: server seconds as a time of day
 #include "foundation/logger.h"
 #include "foundation/server_time_source.h"
 #include "platform/clock.h"

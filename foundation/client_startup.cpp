@@ -32,7 +32,7 @@ std::string ClientStartup::instanceLockPath() const {
     if (const auto runtime = env_.folders.runtime()) {
         return JoinPath(*runtime, name);
     }
-    return JoinPath(JoinPath(env_.folders.userData(), "tembrix"), name);
+    return JoinPath(NewDataFolder(env_.folders), name);
 }
 
 bool ClientStartup::takeInstanceLock() {
@@ -53,7 +53,7 @@ bool ClientStartup::takeInstanceLock() {
 
 bool ClientStartup::captureHelperInstalled() const {
     std::error_code ec;
-    return std::filesystem::is_regular_file(state_.applicationFolder + "deskshot", ec);
+    return std::filesystem::is_regular_file(JoinPath(state_.applicationFolder, "deskshot"), ec);
 }
 
 void ClientStartup::openDataFolder() {

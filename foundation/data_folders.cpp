@@ -92,9 +92,13 @@ DataFolderPaths MakeDataFolderPaths(const std::string& dataFolder) {
     };
 }
 
+std::string NewDataFolder(const Folders& folders) {
+    return JoinPath(folders.userData(), kAppFolderName);
+}
+
 DataFolderChoice ChooseDataFolder(const Folders& folders) {
     DataFolderChoice choice;
-    choice.newFolder = JoinPath(folders.userData(), kAppFolderName);
+    choice.newFolder = NewDataFolder(folders);
     choice.legacyFolder =
         JoinPath(folders.documents().value_or(folders.sharedData()), kAppFolderName);
     choice.newExisted = IsFolder(choice.newFolder);

@@ -25,6 +25,9 @@ struct DataFolderPaths {
 
 DataFolderPaths MakeDataFolderPaths(const std::string& dataFolder);
 
+// The program's folder in the user's application data: the data folder unless it cannot be made.
+std::string NewDataFolder(const Folders& folders);
+
 // Where the data lives: the new folder in the user's application data, else the legacy folder in
 // the documents folder (or the all-users data folder), as found before anything was created.
 struct DataFolderChoice {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/config_keys.h"
+#include "foundation/data_folders.h"
 #include "foundation/local_time.h"
 #include "foundation/log_file_names.h"
 #include "foundation/log_line_format.h"
@@ -53,12 +54,6 @@ std::vector<std::string> MainLogNamesIn(const std::string& folder) {
         }
     }
     return names;
-}
-
-std::string Absolute(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.string();
 }
 
 }  // namespace
@@ -112,15 +107,7 @@ void DiagnosticLogs::appendLine(const std::string& fileName, std::string_view li
 }
 
 std::string DiagnosticLogs::pathOf(std::string_view fileName) const {
-    const std::string& folder = settings_.dataFolder;
-    if (folder.empty()) {
-        return std::string(fileName);
-    }
-    std::string path = folder;
-    if (path.back() != '/') {
-        path += '/';
-    }
-    return path.append(fileName);
+    return JoinPath(settings_.dataFolder, fileName);
 }
 
 void DiagnosticLogs::setMainLogSwitch(int value) {
@@ -184,7 +171,7 @@ Status DiagnosticLogs::OpenLogFolder(DesktopShell& shell) const {
     if (!Exists(target)) {
         target = pathOf(kConfigFileName);
     }
-    return shell.showItemInFolder(Absolute(target));
+    return shell.showItemInFolder(target);
 }
 
 }  // namespace tx

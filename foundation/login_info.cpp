@@ -52,14 +52,10 @@ void MoveToSecretStore(ConfigStore& config, SecretStore& secrets, const char* ki
     for (ConfigKey key : legacyKeys) {
         config.remove(key);
     }
-    if (Status saved = config.save(); saved) {
+    if (Status saved = config.save(); saved && password) {
         log.trace(kLogName,
                   std::string("Moved the remembered ") + kind + " password to the secret store");
     }
-}
-
-bool HasLegacyLoginPassword(const ConfigStore& config) {
-    return !config.read(cfg::kLoginPassword).empty() || !config.read(cfg::kLoginPassword2).empty();
 }
 
 }  // namespace
@@ -69,13 +65,12 @@ LoginInfo ReadLoginInfo(ConfigStore& config, SecretStore& secrets, Logger& log) 
     info.userName = config.read(cfg::kLoginUserName);
     info.rememberPassword =
         config.readYesNo(cfg::kLoginRememberPassword, cfg::kDefaultRememberPassword);
-    if (HasLegacyLoginPassword(config)) {
-        const std::optional<std::string> legacy = LegacyLoginPassword(config);
+    if (const std::optional<std::string> legacy = LegacyLoginPassword(config)) {
         // An unticked box means the old password was not to be remembered: drop it.
         MoveToSecretStore(config, secrets, kLoginSecretKind, info.userName,
                           info.rememberPassword ? legacy : std::nullopt,
                           {cfg::kLoginPassword, cfg::kLoginPassword2}, log);
-        if (info.rememberPassword && legacy) {
+        if (info.rememberPassword) {
             info.password = *legacy;
             return info;
         }
@@ -90,9 +85,10 @@ LoginInfo ReadLoginInfo(ConfigStore& config, SecretStore& secrets, Logger& log) 
 void SaveLoginInfo(ConfigStore& config, SecretStore& secrets, const LoginInfo& info, Logger& log) {
     config.write(cfg::kLoginUserName, info.userName);
     config.writeYesNo(cfg::kLoginRememberPassword, info.rememberPassword);
-    config.remove(cfg::kLoginPassword);
-    config.remove(cfg::kLoginPassword2);
     if (secrets.available()) {
+        // Without a secret store the older copies stay where they are, as on reading.
+        config.remove(cfg::kLoginPassword);
+        config.remove(cfg::kLoginPassword2);
         Status done = info.rememberPassword
                           ? secrets.store(kLoginSecretKind, info.userName, info.password)
                           : secrets.erase(kLoginSecretKind, info.userName);

@@ -3,18 +3,19 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/config_keys.h"
 #include "foundation/config_store.h"
 
 namespace tx {
 
 // The settings read once at start-up and kept for the life of the process.
 struct StartupSettings {
-    std::string productName = "Tembrix Client";
+    std::string productName = cfg::kDefaultProductName;
     std::string integrationName;
-    int mainLogSwitch = 0;
-    int logDaysKept = 10;
+    int mainLogSwitch = cfg::kDefaultLoggingOn;
+    int logDaysKept = cfg::kDefaultLoggingDaysKept;
     bool imageLogging = false;
-    int timeWidget = 0;
+    int timeWidget = cfg::kDefaultTimeWidgetOn;
 };
 
 StartupSettings ReadStartupSettings(const ConfigStore& config);

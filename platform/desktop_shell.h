@@ -10,7 +10,8 @@ namespace tx {
 class DesktopShell {
   public:
     virtual ~DesktopShell() = default;
-    // Opens a file manager window on the folder of `path` with that file selected.
+    // Opens a file manager window on the folder of `path` with that file selected; a relative
+    // path is taken from the current directory.
     virtual Status showItemInFolder(const std::string& path) = 0;
 };
 

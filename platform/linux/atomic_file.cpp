@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+
+#include "platform/linux/errno_text.h"
+#include "platform/linux/unique_fd.h"
 
 namespace tx {
 namespace {
@@ -20,19 +22,17 @@ std::string FolderOf(const std::string& path) {
 
 Status ErrnoStatus(const std::string& what, const std::string& path) {
     const int error = errno;
-    return Status::fail(what + " " + path + ": " + std::generic_category().message(error), error);
+    return Status::fail(what + " " + path + ": " + ErrnoText(error), error);
 }
 
 // A temporary file that is removed unless it was committed by a rename.
 class TemporaryFile {
   public:
     explicit TemporaryFile(const std::string& target) : path_(target + ".XXXXXX") {
-        fd_ = mkostemp(path_.data(), O_CLOEXEC);
+        fd_.reset(mkostemp(path_.data(), O_CLOEXEC));
     }
     ~TemporaryFile() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
+        fd_.reset();
         if (!committed_) {
             unlink(path_.c_str());
         }
@@ -40,13 +40,13 @@ class TemporaryFile {
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool valid() const { return fd_ >= 0; }
+    bool valid() const { return fd_.valid(); }
     const std::string& path() const { return path_; }
 
     Status write(std::string_view content, int mode) {
         size_t done = 0;
         while (done < content.size()) {
-            const ssize_t n = ::write(fd_, content.data() + done, content.size() - done);
+            const ssize_t n = ::write(fd_.get(), content.data() + done, content.size() - done);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -55,12 +55,10 @@ class TemporaryFile {
             }
             done += static_cast<size_t>(n);
         }
-        if (fchmod(fd_, static_cast<mode_t>(mode)) != 0 || fsync(fd_) != 0) {
+        if (fchmod(fd_.get(), static_cast<mode_t>(mode)) != 0 || fsync(fd_.get()) != 0) {
             return ErrnoStatus("Cannot flush", path_);
         }
-        const int fd = fd_;
-        fd_ = -1;
-        if (close(fd) != 0) {
+        if (close(fd_.release()) != 0) {
             return ErrnoStatus("Cannot close", path_);
         }
         return Status::ok();
@@ -76,15 +74,14 @@ class TemporaryFile {
 
   private:
     std::string path_;
-    int fd_ = -1;
+    UniqueFd fd_;
     bool committed_ = false;
 };
 
 void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+    const UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) {
+        fsync(fd.get());
     }
 }
 

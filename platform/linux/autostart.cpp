@@ -10,13 +10,10 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/linux/errno_text.h"
 
 namespace tx {
 namespace {
-
-std::string ErrnoText(int error) {
-    return std::generic_category().message(error);
-}
 
 // The escapes every string value of a desktop entry needs.
 std::string EscapeDesktopString(const std::string& text) {

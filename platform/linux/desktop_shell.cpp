@@ -44,6 +44,19 @@ Status ShowItemWithFileManager(const std::string& path) {
     return Status::ok();
 }
 
+// Collects a child that outlived the wait once it ends, so it does not stay behind as a zombie.
+void ReapLater(pid_t child) {
+    try {
+        std::thread([child] {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the child stays a zombie until this process ends.
+    }
+}
+
 // Waits a little for a child that should end quickly; its exit status when it did.
 Status AwaitQuickChild(pid_t child) {
     const auto deadline = std::chrono::steady_clock::now() + kOpenerWait;
@@ -58,6 +71,7 @@ Status AwaitQuickChild(pid_t child) {
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             // Still busy opening the folder; that is not a failure.
+            ReapLater(child);
             return Status::ok();
         }
         std::this_thread::sleep_for(kOpenerPoll);

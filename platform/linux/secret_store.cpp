@@ -3,6 +3,7 @@
 #include <libsecret/secret.h>
 
 #include <memory>
+#include <mutex>
 
 #include "platform/linux/glib_handles.h"
 #include "platform/linux/session_bus.h"
@@ -74,18 +75,24 @@ bool NameIsActivatable(GDBusConnection* bus, const char* name) {
     return false;
 }
 
+bool SecretServiceReachable() {
+    GErrorOut error;
+    GDBusConnectionPtr bus = SessionBus(error);
+    if (!bus) {
+        return false;
+    }
+    return NameHasOwner(bus.get(), kSecretServiceName) ||
+           NameIsActivatable(bus.get(), kSecretServiceName);
+}
+
 class LibsecretStore final : public SecretStore {
   public:
     LibsecretStore() : schema_(MakeSchema()) {}
 
+    // Asks the bus once, on first use: the answer holds for the life of the store.
     bool available() const override {
-        GErrorOut error;
-        GDBusConnectionPtr bus = SessionBus(error);
-        if (!bus) {
-            return false;
-        }
-        return NameHasOwner(bus.get(), kSecretServiceName) ||
-               NameIsActivatable(bus.get(), kSecretServiceName);
+        std::call_once(availableChecked_, [this] { available_ = SecretServiceReachable(); });
+        return available_;
     }
 
     Status store(const std::string& kind, const std::string& account,
@@ -146,6 +153,8 @@ class LibsecretStore final : public SecretStore {
     }
 
     SecretSchema schema_;
+    mutable std::once_flag availableChecked_;
+    mutable bool available_ = false;
 };
 
 }  // namespace

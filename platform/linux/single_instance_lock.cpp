@@ -5,17 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
+#include "platform/linux/errno_text.h"
 #include "platform/linux/unique_fd.h"
 
 namespace tx {
 namespace {
-
-std::string ErrnoText(int error) {
-    return std::generic_category().message(error);
-}
 
 int FlockRetryingOnSignals(int fd, int operation) {
     int rc = 0;

@@ -12,6 +12,15 @@ int trapsAlive = 0;
 XErrorHandler previousHandler = nullptr;
 thread_local XErrorTrap* innermostTrap = nullptr;
 
+// Waits for the server only while it has requests of ours left to handle: a request with a reply
+// (XGetImage, say) has already been answered, and any error of it or of earlier requests has
+// reached the handler on the way.
+void SyncIfOutstanding(Display* display) {
+    if (LastKnownRequestProcessed(display) != NextRequest(display) - 1) {
+        XSync(display, False);
+    }
+}
+
 }  // namespace
 
 XErrorTrap::XErrorTrap(Display* display) : display_(display), outer_(innermostTrap) {
@@ -25,7 +34,7 @@ XErrorTrap::XErrorTrap(Display* display) : display_(display), outer_(innermostTr
 }
 
 XErrorTrap::~XErrorTrap() {
-    XSync(display_, False);  // errors of our requests must not reach the previous handler
+    SyncIfOutstanding(display_);  // errors of our requests must not reach the previous handler
     innermostTrap = outer_;
     const std::lock_guard lock(handlerMutex);
     if (--trapsAlive == 0) {
@@ -35,7 +44,7 @@ XErrorTrap::~XErrorTrap() {
 }
 
 int XErrorTrap::sync() {
-    XSync(display_, False);
+    SyncIfOutstanding(display_);
     return errorCode_;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/support/fixed_folders.h"
+#include "tests/unit/log_test_support.h"
 #include "tests/unit/temp_folder.h"
 
 namespace tx {
@@ -18,17 +19,6 @@ class FixedSystemInfo final : public SystemInfo {
     std::string hostName() const override { return "desk"; }
     std::optional<std::string> osDescription() const override { return "Test OS Version 6.1.0 "; }
     std::string osVersion() const override { return "6.1"; }
-};
-
-class FixedClock final : public Clock {
-  public:
-    int64_t wallSeconds() const override { return 1'790'000'000; }
-    int64_t bootSeconds() const override { return 100; }
-};
-
-class ZeroServerTime final : public ServerTimeSource {
-  public:
-    int64_t serverNow() const override { return 0; }
 };
 
 class RecordingUi final : public StartupUi {
@@ -46,6 +36,8 @@ class ClientStartupTest : public ::testing::Test {
         folders_.runtimeFolder = root_ / "runtime";
         fs::create_directories(root_ / "runtime");
         root_.write("app/deskshot", "");
+        clock_.wall = 1'790'000'000;
+        clock_.boot = 100;
     }
 
     StartupEnvironment environment() {
@@ -61,8 +53,8 @@ class ClientStartupTest : public ::testing::Test {
     test::TempFolder root_;
     test::FixedFolders folders_;
     FixedSystemInfo system_;
-    FixedClock clock_;
-    ZeroServerTime serverTime_;
+    logtest::FakeClock clock_;
+    logtest::FakeServerTime serverTime_;
     RecordingUi ui_;
 };
 

@@ -41,6 +41,7 @@ TEST_F(LoginInfoTest, CurrentFormWinsAndMovesToTheSecretStore) {
     EXPECT_EQ(*secrets_.lookup(kLoginSecretKind, "bob").value(), "newer");
     EXPECT_EQ(file().find(" Password="), std::string::npos) << file();
     EXPECT_EQ(file().find("Password2"), std::string::npos);
+    EXPECT_TRUE(log_.contains("Moved the remembered login password to the secret store"));
 }
 
 TEST_F(LoginInfoTest, LegacyFormIsReadWhenItIsTheOnlyOne) {
@@ -58,6 +59,7 @@ TEST_F(LoginInfoTest, UntickedBoxLeavesThePasswordEmptyAndDropsOldCopies) {
     EXPECT_EQ(info.password, "");
     EXPECT_EQ(secrets_.size(), 0u);
     EXPECT_EQ(file().find("Password2"), std::string::npos);
+    EXPECT_FALSE(log_.contains("Moved the remembered")) << "dropped, not moved";
 }
 
 TEST_F(LoginInfoTest, WithoutASecretStoreTheOldCopyStaysAndIsStillUsed) {
@@ -84,6 +86,21 @@ TEST_F(LoginInfoTest, SaveRemembersInTheSecretStoreOnlyAndNeverInTheFile) {
     SaveLoginInfo(config_, secrets_, {"Zoë", false, "s3cret"}, log_);
     EXPECT_FALSE(secrets_.lookup(kLoginSecretKind, "Zoë").value().has_value());
     EXPECT_NE(file().find("RememberPassword=\"0\""), std::string::npos);
+}
+
+TEST_F(LoginInfoTest, SaveWithoutASecretStoreLeavesTheOldCopiesInTheFile) {
+    MemorySecretStore none(false);
+    const std::string legacy = EncodeLegacyPassword("older");
+    const std::string newer = current("newer");
+    open("<CONFIG><Login UserName=\"bob\" RememberPassword=\"1\" Password=\"" + legacy +
+         "\" Password2=\"" + newer + "\"/></CONFIG>");
+    SaveLoginInfo(config_, none, {"bob", false, "typed"}, log_);
+    const std::string text = file();
+    EXPECT_NE(text.find("RememberPassword=\"0\""), std::string::npos) << text;
+    EXPECT_NE(text.find(" Password=\"" + legacy + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(" Password2=\"" + newer + "\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("typed"), std::string::npos);
+    EXPECT_EQ(ReadLoginInfo(config_, none, log_).password, "") << "unticked: stays unread";
 }
 
 TEST_F(LoginInfoTest, ProxyPasswordMovesOutOfTheFile) {

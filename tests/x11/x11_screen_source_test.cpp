@@ -218,6 +218,23 @@ TEST_F(ScreenTest, ErrorTrapTurnsAFailedRequestIntoAnErrorCode) {
     EXPECT_EQ(trap.sync(), BadMatch);
 }
 
+// A request without a reply is still outstanding when the trap is asked or goes: its error must
+// land in this trap, not in a later one or in Xlib's default handler.
+TEST_F(ScreenTest, ErrorTrapWaitsForRequestsWithoutAReply) {
+    Display* d = display_.get();
+    {
+        XErrorTrap trap(d);
+        XFreePixmap(d, XAllocID(d));  // an id that names no pixmap yet
+        EXPECT_EQ(trap.sync(), BadPixmap);
+    }
+    {
+        XErrorTrap trap(d);
+        XFreePixmap(d, XAllocID(d));
+    }
+    XErrorTrap later(d);
+    EXPECT_EQ(later.sync(), 0);
+}
+
 TEST(X11ScreenSourceTest, FailsWithoutADisplay) {
     X11ScreenSource source("/nonexistent-socket:0");
     EXPECT_FALSE(source.open());
