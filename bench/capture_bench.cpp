@@ -97,15 +97,17 @@ int Shot(const std::string& out) {
 // Milliseconds of each step of one capture, for finding where the time goes.
 int Parts(int count) {
     tx::X11ScreenSource source;
-    ShotInMemory(source);
-    double grab = 0, capture = 0, encode = 0, thumb = 0;
+    if (!ShotInMemory(source)) {  // warm-up: connection, shared memory
+        return Fail("capture failed");
+    }
+    double capture = 0, encode = 0, thumb = 0;
     for (int i = 0; i < count; ++i) {
         const auto t0 = Clock::now();
-        auto pool = tx::CDisplayHandlesPool::Create(source);
-        const auto tp = Clock::now();
-        auto bitmap = tx::SpliceImages(pool.value());
+        auto bitmap = tx::CaptureVirtualScreen(source);
         const auto t1 = Clock::now();
-        grab += std::chrono::duration<double, std::milli>(tp - t0).count();
+        if (!bitmap) {
+            return Fail(bitmap.message());
+        }
         auto jpeg = tx::EncodeJpeg(bitmap->view());
         const auto t2 = Clock::now();
         auto small =
@@ -115,7 +117,6 @@ int Parts(int count) {
         encode += std::chrono::duration<double, std::milli>(t2 - t1).count();
         thumb += std::chrono::duration<double, std::milli>(t3 - t2).count();
     }
-    std::printf("grab %.2f ms, ", grab / count);
     std::printf("capture %.2f ms, jpeg %.2f ms, thumbnail %.2f ms\n", capture / count,
                 encode / count, thumb / count);
     return 0;
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
         const int count = std::max(1, std::atoi(argv[2]));
         return mode == "loop" ? Loop(count) : Floor(count);
     }
-    std::fprintf(stderr, "usage: capture_bench paint | shot <out.jpg> | loop <n> | floor <n>\n");
+    std::fprintf(
+        stderr, "usage: capture_bench paint | shot <out.jpg> | loop <n> | floor <n> | parts <n>\n");
     return 64;
 }

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace tx {
 namespace {
@@ -71,6 +69,13 @@ Result<BitmapLayout> ReadLayout(const std::vector<uint8_t>& bytes) {
     return layout;
 }
 
+// The file was created or truncated: a part of the buffer must not pass for the whole, so the
+// file goes.
+Status WriteFailed(const std::string& path, int error) {
+    unlink(path.c_str());
+    return Status::fail("SaveVectorToFile : can't write to file " + path, error);
+}
+
 }  // namespace
 
 BitmapFile BitmapFile::Blank(int width, int height) {
@@ -132,16 +137,6 @@ Result<Image> BitmapFile::Decode(const std::vector<uint8_t>& bytes) {
     return image;
 }
 
-Result<Image> BitmapFile::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Result<Image>::fail("Cannot open " + path);
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    return Decode(bytes);
-}
-
 Status SaveVectorToFile(const std::string& path, std::span<const uint8_t> buffer) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -156,12 +151,12 @@ Status SaveVectorToFile(const std::string& path, std::span<const uint8_t> buffer
         if (n <= 0) {
             const int error = errno;
             close(fd);
-            return Status::fail("SaveVectorToFile : can't write to file " + path, error);
+            return WriteFailed(path, error);
         }
         done += static_cast<size_t>(n);
     }
     if (close(fd) != 0) {
-        return Status::fail("SaveVectorToFile : can't write to file " + path, errno);
+        return WriteFailed(path, errno);
     }
     return Status::ok();
 }

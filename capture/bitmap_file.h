@@ -24,8 +24,8 @@ class BitmapFile {
 
     // Parses a bitmap file image: 32-bit uncompressed (or bit-field) and 24-bit images, either row
     // order. Other kinds are refused with a message.
+    // Files are read by LoadImageFile (capture/jpeg_file.h), which tells bitmaps from JPEGs.
     static Result<Image> Decode(const std::vector<uint8_t>& bytes);
-    static Result<Image> Load(const std::string& path);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -46,7 +46,8 @@ class BitmapFile {
 
 // Writes `buffer` as the whole file at `path` (created or truncated) with one write.
 // Fails with "SaveVectorToFile : can't open file " or "SaveVectorToFile : can't write to file "
-// followed by the path.
+// followed by the path; after a failed write or close the file is removed, so that no partial
+// file is left.
 Status SaveVectorToFile(const std::string& path, std::span<const uint8_t> buffer);
 
 }  // namespace tx

@@ -1,9 +1,11 @@
 #include "capture/jpeg_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <new>
@@ -12,6 +14,7 @@
 #include "capture/bitmap_file.h"
 #include "platform/atomic_file.h"
 #include "platform/large_buffer.h"
+#include "platform/linux/unique_fd.h"
 
 namespace tx {
 namespace {
@@ -92,15 +95,27 @@ Result<EncodedJpeg> Compress(const ImageView& image, int quality) {
     return out;
 }
 
+// The whole file of a regular file, sized from its length and read in one go.
 Result<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Result<std::vector<uint8_t>>::fail("Cannot open " + path);
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) {
+        return Result<std::vector<uint8_t>>::fail("Cannot open " + path, errno);
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return Result<std::vector<uint8_t>>::fail("Cannot read " + path);
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return Result<std::vector<uint8_t>>::fail("Cannot read " + path);
+        }
+        filled += static_cast<size_t>(got);
     }
     return bytes;
 }

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "capture/bitmap_file.h"
 #include "capture/capture_engine.h"
@@ -56,6 +58,19 @@ FileVersion VersionOf(const std::string& path) {
     }
     return {info.st_ino,
             static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The screenshot program's arguments as the log shows them: the path quoted, the rest as they are.
+std::string NirshotArgumentText(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        text += (i == 0 ? "" : " ") + (i == 1 ? Quoted(arguments[i]) : arguments[i]);
+    }
+    return text;
 }
 
 std::string MethodLogName(int method) {
@@ -134,22 +149,26 @@ int ScreenshotTaker::TakeScreenshotUsingNirCmd(int64_t t, bool captureNeeded, bo
                    [this](const Frame& frame) { return captureWithNirshot(frame); });
 }
 
-int ScreenshotTaker::TakeScreenshot2(int64_t t, bool captureNeeded, bool webcam, bool test) {
+// The frame of methods 2 and 3, which honour the test flag: a test capture is named after the
+// server time, always captures and takes no webcam image.
+int ScreenshotTaker::inTestableFrame(const char* name, int64_t t, bool captureNeeded, bool webcam,
+                                     bool test, const std::function<int(const Frame&)>& capture) {
     if (test) {
-        return inFrame("TakeScreenshot2", s_.serverTime.serverNow(), true, false,
-                       [this](const Frame& frame) { return captureInProcess(frame); });
+        t = s_.serverTime.serverNow();
+        captureNeeded = true;
+        webcam = false;
     }
-    return inFrame("TakeScreenshot2", t, captureNeeded, webcam,
-                   [this](const Frame& frame) { return captureInProcess(frame); });
+    return inFrame(name, t, captureNeeded, webcam, capture);
+}
+
+int ScreenshotTaker::TakeScreenshot2(int64_t t, bool captureNeeded, bool webcam, bool test) {
+    return inTestableFrame("TakeScreenshot2", t, captureNeeded, webcam, test,
+                           [this](const Frame& frame) { return captureInProcess(frame); });
 }
 
 int ScreenshotTaker::TakeScreenshot3(int64_t t, bool captureNeeded, bool webcam, bool test) {
-    if (test) {
-        return inFrame("TakeScreenshot3", s_.serverTime.serverNow(), true, false,
-                       [this](const Frame& frame) { return captureWithDeskshot(frame); });
-    }
-    return inFrame("TakeScreenshot3", t, captureNeeded, webcam,
-                   [this](const Frame& frame) { return captureWithDeskshot(frame); });
+    return inTestableFrame("TakeScreenshot3", t, captureNeeded, webcam, test,
+                           [this](const Frame& frame) { return captureWithDeskshot(frame); });
 }
 
 int ScreenshotTaker::captureWithNirshot(const Frame& frame) {
@@ -166,7 +185,8 @@ int ScreenshotTaker::captureWithNirshot(const Frame& frame) {
          std::to_string(area.width()), std::to_string(area.height())}};
     const int result = runCaptureProgram(command, "nirshot");
     trace(kName, "call nirshot (timeout: " + std::to_string(s_.captureTimeoutSeconds) +
-                     ") param: " + command.text() + ", result: " + std::to_string(result));
+                     ") param: " + NirshotArgumentText(command.arguments) +
+                     ", result: " + std::to_string(result));
     if (!FileExists(frame.screenshot)) {
         trace(kName, "File not found: " + frame.screenshot);
         return -1;
@@ -220,7 +240,7 @@ int ScreenshotTaker::captureWithDeskshot(const Frame& frame) {
         return -1;
     }
     trace(kName, "File found: " + bitmapPath);
-    auto image = BitmapFile::Load(bitmapPath);
+    auto image = LoadImageFile(bitmapPath);
     if (!image) {
         trace(kName, image.message());
         RemoveFile(bitmapPath);
@@ -259,19 +279,7 @@ int ScreenshotTaker::TakeScreenshot(int64_t t, bool, bool, bool) {
         const MonitorRect area = VirtualScreenOf(monitors.value());
         trace(kName, "Detected screen size " + std::to_string(area.width()) + "x" +
                          std::to_string(area.height()));
-        Image image(area.width(), area.height());
-        if (Status grabbed = source->capture(area, image.row(0), image.pitch()); grabbed) {
-            trace(kName, "Created bitmap of the screenshot");
-            trace(kName, "Saved bitmap of the screenshot");
-            (void)SaveAreaAverageThumbnail(image.view(), frame.thumbnail);
-            if (Status saved = SaveJpeg(frame.screenshot, image.view()); saved) {
-                trace(kName, "Take screenshot, file saved to " + frame.screenshot);
-            } else {
-                trace(kName, saved.message());
-            }
-        } else {
-            trace(kName, grabbed.message());
-        }
+        captureBasic(*source, area, frame);
     } else {
         trace(kName, monitors.message());
     }
@@ -281,27 +289,53 @@ int ScreenshotTaker::TakeScreenshot(int64_t t, bool, bool, bool) {
     return 0;
 }
 
-int ScreenshotTaker::runMethod(int method, int64_t t, bool captureNeeded, bool webcam) {
+// The basic method's capture of `area` into one image, then its screenshot and thumbnail; a
+// failure is logged and leaves the files missing.
+void ScreenshotTaker::captureBasic(ScreenSource& source, const MonitorRect& area,
+                                   const Frame& frame) {
+    constexpr const char* kName = "TakeScreenshot";
+    std::optional<Image> image = AllocateImage(area);
+    if (!image) {
+        trace(kName, "CreateCompatibleBitmap failed");
+        return;
+    }
+    if (Status grabbed = source.capture(area, image->row(0), image->pitch()); !grabbed) {
+        trace(kName, grabbed.message());
+        return;
+    }
+    trace(kName, "Created bitmap of the screenshot");
+    trace(kName, "Saved bitmap of the screenshot");
+    const ScreenshotFilesResult files =
+        SaveScreenshotFiles(image->view(), frame.screenshot, frame.thumbnail);
+    if (files.screenshot) {
+        trace(kName, "Take screenshot, file saved to " + frame.screenshot);
+    } else {
+        trace(kName, files.screenshot.message());
+    }
+}
+
+// The current paths are shared with captures on other threads: a run is judged by its own files,
+// whatever another capture has set them to meanwhile.
+int ScreenshotTaker::runMethod(int method, const Frame& frame, bool captureNeeded, bool webcam) {
     int status = 0;
     switch (method) {
         case 1:
-            status = TakeScreenshotUsingNirCmd(t, captureNeeded, webcam, false);
+            status = TakeScreenshotUsingNirCmd(frame.t, captureNeeded, webcam, false);
             break;
         case 2:
-            status = TakeScreenshot2(t, captureNeeded, webcam, false);
+            status = TakeScreenshot2(frame.t, captureNeeded, webcam, false);
             break;
         case 3:
-            status = TakeScreenshot3(t, captureNeeded, webcam, false);
+            status = TakeScreenshot3(frame.t, captureNeeded, webcam, false);
             break;
         default:
-            status = TakeScreenshot(t, captureNeeded, webcam, false);
+            status = TakeScreenshot(frame.t, captureNeeded, webcam, false);
             break;
     }
-    const CurrentPaths::Pair paths = s_.currentPaths.get();
-    const int64_t size = FileSize(paths.screenshot);
+    const int64_t size = FileSize(frame.screenshot);
     trace("DoTakeScreenshot", "Invoking " + MethodLogName(method) + "(), status=" +
                                   std::to_string(status) + ", filesize=" + std::to_string(size) +
-                                  ", thumbsize=" + std::to_string(FileSize(paths.thumbnail)));
+                                  ", thumbsize=" + std::to_string(FileSize(frame.thumbnail)));
     return status == -1 || size == 0 ? -1 : 0;
 }
 
@@ -314,33 +348,34 @@ int ScreenshotTaker::DoTakeScreenshot(int64_t t, const ScreenshotProjectOptions&
     }
     trace("DoTakeScreenshot", "nMethod=" + std::to_string(method));
 
+    // Without the test flag every method names its files after `t`: these are the files of this
+    // capture, which it judges, blurs and replaces.
+    const Frame frame{t, ScreenshotPath(s_.imageFolder, t), ThumbnailPath(s_.imageFolder, t)};
     const int fallback = method == 2 ? 3 : 2;
-    int status = runMethod(method, t, project.captureNeeded, webcam);
+    int status = runMethod(method, frame, project.captureNeeded, webcam);
     if (status != 0) {
-        status = runMethod(fallback, t, project.captureNeeded, webcam);
+        status = runMethod(fallback, frame, project.captureNeeded, webcam);
     }
     if (status != 0) {
-        status = runMethod(0, t, project.captureNeeded, webcam);
+        status = runMethod(0, frame, project.captureNeeded, webcam);
     }
     if (status == 0 && project.needBlur &&
-        SS_DoBlurImage(s_.currentPaths.get().screenshot, project.blurIndex) != 0) {
-        replaceWithNoScreenImages();
+        SS_DoBlurImage(frame.screenshot, project.blurIndex) != 0) {
+        replaceWithNoScreenImages(frame);
     }
     return status;
 }
 
 // A screenshot that should have been blurred never leaves unblurred: the no-screen images take
 // its place.
-void ScreenshotTaker::replaceWithNoScreenImages() {
-    const CurrentPaths::Pair paths = s_.currentPaths.get();
-    Frame frame{0, paths.screenshot, paths.thumbnail};
+void ScreenshotTaker::replaceWithNoScreenImages(const Frame& frame) {
     const bool replaced = copyNoScreenImages(frame, true);
     trace("DoTakeScreenshot", replaced ? "Blur failed: the no-screen images replace the capture"
                                        : "Blur failed and the no-screen images could not be "
                                          "copied: the capture is removed");
     if (!replaced) {
-        RemoveFile(paths.screenshot);
-        RemoveFile(paths.thumbnail);
+        RemoveFile(frame.screenshot);
+        RemoveFile(frame.thumbnail);
     }
 }
 
@@ -348,7 +383,8 @@ int ScreenshotTaker::SS_DoBlurImage(const std::string& path, int level) {
     constexpr const char* kName = "SS_DoBlurImage";
     const CommandLine command{JoinPath(s_.applicationFolder, "imgblur"),
                               {path, std::to_string(level)}};
-    trace(kName, "Execute Command to blur image [" + command.text() + "]");
+    trace(kName,
+          "Execute Command to blur image [" + Quoted(path) + " " + std::to_string(level) + "]");
     const FileVersion before = VersionOf(path);
     int result = s_.runner.ExecuteCommand(command, kBlurTimeoutSeconds);
     trace(kName, "Command returns status " + std::to_string(result));

@@ -79,9 +79,12 @@ class ScreenshotTaker {
     Frame beginFrame(int64_t t);
     int inFrame(const char* name, int64_t t, bool captureNeeded, bool webcam,
                 const std::function<int(const Frame&)>& capture);
+    int inTestableFrame(const char* name, int64_t t, bool captureNeeded, bool webcam, bool test,
+                        const std::function<int(const Frame&)>& capture);
     int captureWithNirshot(const Frame& frame);
     int captureInProcess(const Frame& frame);
     int captureWithDeskshot(const Frame& frame);
+    void captureBasic(ScreenSource& source, const MonitorRect& area, const Frame& frame);
     void convertToJpeg(const char* name, const ImageView& pixels, const Frame& frame,
                        const std::string& bitmapPath);
     void reportConversion(const char* name, const Status& jpeg, const Frame& frame,
@@ -89,8 +92,8 @@ class ScreenshotTaker {
     bool copyNoScreenImages(const Frame& frame, bool overwrite);
     void takeWebcamImage(int64_t t);
     int runCaptureProgram(const CommandLine& command, const std::string& fileName);
-    int runMethod(int method, int64_t t, bool captureNeeded, bool webcam);
-    void replaceWithNoScreenImages();
+    int runMethod(int method, const Frame& frame, bool captureNeeded, bool webcam);
+    void replaceWithNoScreenImages(const Frame& frame);
     void trace(const char* function, const std::string& message);
 
     ScreenshotSetup s_;

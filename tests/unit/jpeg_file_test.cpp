@@ -109,6 +109,13 @@ TEST_F(JpegFileTest, DamagedOrForeignDataIsRefused) {
     truncated.resize(truncated.size() / 2);
     EXPECT_FALSE(DecodeJpeg(truncated));
     EXPECT_FALSE(LoadJpeg(folder_ / "missing.jpg"));
+
+    // Files that cannot be read whole, or hold nothing, give no image.
+    EXPECT_FALSE(LoadImageFile(folder_ / "missing.bmp"));
+    EXPECT_FALSE(LoadImageFile(folder_.path()));
+    EXPECT_FALSE(LoadImageFile(folder_.write("empty.jpg", "")));
+    EXPECT_FALSE(LoadImageFile(
+        folder_.write("truncated.jpg", std::string(truncated.begin(), truncated.end()))));
 }
 
 TEST_F(JpegFileTest, LoadImageFileTellsJpegFromBitmapByTheFirstBytes) {

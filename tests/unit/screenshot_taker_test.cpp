@@ -11,6 +11,7 @@
 #include "capture/capture_marker.h"
 #include "capture/jpeg_file.h"
 #include "tests/support/scripted_runner.h"
+#include "tests/unit/log_test_support.h"
 #include "tests/unit/webcam_test_support.h"
 
 namespace tx {
@@ -26,16 +27,18 @@ int WriteNothing(const CommandLine&) {
     return 0;
 }
 
-// Two monitors of 64 x 48 side by side, red and blue; `failCapture` makes every grab fail.
+// Two monitors of 64 x 48 side by side, red and blue. The first `failures` grabs fail, counted
+// over every connection to the screen.
 class MemoryScreen final : public ScreenSource {
   public:
-    explicit MemoryScreen(bool failCapture) : failCapture_(failCapture) {}
+    explicit MemoryScreen(int& failures) : failures_(failures) {}
     Status open() override { return Status::ok(); }
     Result<std::vector<MonitorRect>> monitors() override {
         return std::vector<MonitorRect>{{0, 0, 64, 48}, {64, 0, 128, 48}};
     }
     Status capture(const MonitorRect& area, uint8_t* top, std::ptrdiff_t pitch) override {
-        if (failCapture_) {
+        if (failures_ > 0) {
+            --failures_;
             return Status::fail("grab failed");
         }
         for (int y = 0; y < area.height(); ++y) {
@@ -52,7 +55,7 @@ class MemoryScreen final : public ScreenSource {
     }
 
   private:
-    bool failCapture_;
+    int& failures_;
 };
 
 class ScriptedUi final : public CaptureUi {
@@ -74,14 +77,10 @@ class ScriptedUi final : public CaptureUi {
     size_t asked = 0;
 };
 
-class ZeroServerTime final : public ServerTimeSource {
-  public:
-    int64_t serverNow() const override { return kT + 5; }
-};
-
 class ScreenshotTakerTest : public ::testing::Test {
   protected:
     ScreenshotTakerTest() {
+        serverTime_.seconds = kT + 5;
         env_.folder.write("app/noscreen.jpg", "NOSCREEN");
         env_.folder.write("app/noscreen_thumb.jpg", "NOSCREEN THUMB");
     }
@@ -90,7 +89,7 @@ class ScreenshotTakerTest : public ::testing::Test {
         if (!taker_) {
             taker_ = std::make_unique<ScreenshotTaker>(ScreenshotSetup{
                 env_.config, env_.log, runner_, env_.operations, webcam_, serverTime_, env_.clock,
-                paths_, [this] { return std::make_unique<MemoryScreen>(failCapture_); },
+                paths_, [this] { return std::make_unique<MemoryScreen>(failingGrabs_); },
                 appFolder(), env_.imageFolder(), kTimeout});
         }
         return *taker_;
@@ -126,9 +125,9 @@ class ScreenshotTakerTest : public ::testing::Test {
     test::WebcamHarness env_;
     test::ScriptedRunner runner_;
     Webcam webcam_ = env_.make(runner_, env_.folder / "app", "6.1", kTimeout);
-    ZeroServerTime serverTime_;
+    logtest::FakeServerTime serverTime_;
     CurrentPaths paths_;
-    bool failCapture_ = false;
+    int failingGrabs_ = 0;
     std::unique_ptr<ScreenshotTaker> taker_;
 };
 
@@ -155,13 +154,13 @@ TEST_F(ScreenshotTakerTest, MethodOneWritesItsScreenshotAndAThumbnail) {
     EXPECT_EQ(thumb->height(), 102);
     EXPECT_EQ(paths_.get().screenshot, screenshot());
     EXPECT_TRUE(logged("Invoking TakeScreenshotN(), status=0, filesize="));
+    EXPECT_TRUE(logged("trace|TakeScreenshotN|call nirshot (timeout: 9) param: savescreenshot \"" +
+                       screenshot() + "\" 0 0 128 48, result: 0"));
 }
 
 TEST_F(ScreenshotTakerTest, MissingNirshotFileFallsBackToTheEngineWhichTakesTheWebcamImage) {
     env_.config.write(cfg::kWebcamOn, "1");
-    runner_.program = [](const CommandLine& c) {
-        return fs::path(c.program).filename() == "nirshot" ? 0 : WriteNothing(c);
-    };
+    runner_.program = WriteNothing;  // nirshot ends without its file
     ASSERT_EQ(taker().DoTakeScreenshot(kT, {}), 0);
     EXPECT_EQ(programsRun(), (std::vector<std::string>{"nirshot", "camgrab.v5"}));
     EXPECT_TRUE(logged("trace|TakeScreenshotN|File not found: " + screenshot()));
@@ -204,13 +203,32 @@ TEST_F(ScreenshotTakerTest, DeskshotBitmapBecomesTheScreenshotAndIsDeleted) {
 
 TEST_F(ScreenshotTakerTest, EveryMethodFailingEndsInMinusOneWithoutFiles) {
     env_.config.write(cfg::kScreenshotCaptureMethod, "2");
-    failCapture_ = true;
+    failingGrabs_ = 1000;
     runner_.program = WriteNothing;
     EXPECT_EQ(taker().DoTakeScreenshot(kT, {}), -1);
     EXPECT_EQ(programsRun(), std::vector<std::string>{"deskshot"});
     EXPECT_TRUE(logged("Invoking TakeScreenshot(), status=0, filesize=0, thumbsize=0"));
     EXPECT_FALSE(fs::exists(screenshot()));
     EXPECT_FALSE(fs::exists(thumbnail()));
+}
+
+TEST_F(ScreenshotTakerTest, BasicMethodWritesBothFilesWhenTheOthersFail) {
+    env_.config.write(cfg::kScreenshotCaptureMethod, "2");
+    failingGrabs_ = 1;  // the engine's first monitor
+    runner_.program = WriteNothing;
+    ASSERT_EQ(taker().DoTakeScreenshot(kT, {}), 0);
+    EXPECT_EQ(programsRun(), std::vector<std::string>{"deskshot"});
+    EXPECT_TRUE(logged("trace|TakeScreenshot|Detected screen size 128x48"));
+    EXPECT_TRUE(logged("trace|TakeScreenshot|Take screenshot, file saved to " + screenshot()));
+    const Result<Image> shot = LoadJpeg(screenshot());
+    ASSERT_TRUE(shot) << shot.message();
+    EXPECT_EQ(shot->width(), 128);
+    EXPECT_EQ(shot->height(), 48);
+    EXPECT_GT(shot->row(10)[2], 200) << "left monitor red";
+    const Result<Image> thumb = LoadJpeg(thumbnail());
+    ASSERT_TRUE(thumb) << thumb.message();
+    EXPECT_EQ(thumb->width(), 128);
+    EXPECT_EQ(thumb->height(), 102);
 }
 
 TEST_F(ScreenshotTakerTest, ProjectWithoutScreenshotsGetsTheNoScreenImages) {
@@ -257,6 +275,35 @@ TEST_F(ScreenshotTakerTest, FailedOrTimedOutBlurSendsTheNoScreenImagesInstead) {
         EXPECT_EQ(ReadWholeFile(screenshot()), "NOSCREEN");
         EXPECT_EQ(ReadWholeFile(thumbnail()), "NOSCREEN THUMB");
     }
+}
+
+// The current paths are shared with the other capture thread, which may set them while this
+// capture runs: the capture still judges, blurs and replaces its own files only.
+TEST_F(ScreenshotTakerTest, AnotherCaptureSettingTheCurrentPathsMeanwhileChangesNothingHere) {
+    const int64_t other = kT + 60;
+    const std::function<int(const CommandLine&)> blurs[] = {Imgblur, WriteNothing};
+    for (const auto& blur : blurs) {
+        runner_.calls.clear();
+        fs::remove(screenshot());
+        fs::remove(thumbnail());
+        runner_.program = [&](const CommandLine& c) {
+            paths_.set(screenshot(other), thumbnail(other));  // the other capture begins
+            return fs::path(c.program).filename() == "imgblur" ? blur(c) : Nirshot(c);
+        };
+        ASSERT_EQ(taker().DoTakeScreenshot(kT, {.needBlur = true, .blurIndex = 3}), 0);
+        EXPECT_EQ(programsRun(), (std::vector<std::string>{"nirshot", "imgblur"}));
+        EXPECT_FALSE(logged("Invoking TakeScreenshot2()"))
+            << "the screenshot is judged by its own file, so no fall-back runs";
+        EXPECT_EQ(runner_.calls.back().command.arguments,
+                  (std::vector<std::string>{screenshot(), "3"}));
+        EXPECT_TRUE(logged("trace|SS_DoBlurImage|Execute Command to blur image [\"" + screenshot() +
+                           "\" 3]"));
+        EXPECT_FALSE(fs::exists(screenshot(other)));
+        EXPECT_FALSE(fs::exists(thumbnail(other)));
+    }
+    // The failed blur put the no-screen images in place of this capture's files.
+    EXPECT_EQ(ReadWholeFile(screenshot()), "NOSCREEN");
+    EXPECT_EQ(ReadWholeFile(thumbnail()), "NOSCREEN THUMB");
 }
 
 TEST_F(ScreenshotTakerTest, MonitorTestListsEveryMonitor) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "capture/capture_marker.h"
+#include "tests/support/run_program.h"
 #include "tests/unit/temp_folder.h"
-#include "tests/x11/program_run.h"
 #include "tests/x11/test_screen.h"
 
 namespace tx {

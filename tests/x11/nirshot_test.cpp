@@ -2,76 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <thread>
 
 #include "capture/jpeg_file.h"
 #include "tests/support/run_program.h"
 #include "tests/unit/image_test_support.h"
 #include "tests/unit/temp_folder.h"
-
-// Xlib defines macros (Status, None, Bool) that clash with the names above: it comes last.
-// clang-format off
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-// clang-format on
+#include "tests/x11/test_screen.h"
 
 namespace tx {
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-
-// A borderless window of one colour that the window manager leaves where it is put.
-class ColourWindow {
-  public:
-    ColourWindow(Display* display, int x, int y, int width, int height, XColor colour)
-        : display_(display) {
-        XAllocColor(display, DefaultColormap(display, DefaultScreen(display)), &colour);
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        attributes.background_pixel = colour.pixel;
-        window_ =
-            XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
-                          static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
-                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-        XSelectInput(display, window_, ExposureMask);
-        XMapRaised(display, window_);
-        waitUntilShown();
-    }
-    ~ColourWindow() {
-        XDestroyWindow(display_, window_);
-        XSync(display_, False);
-    }
-    ColourWindow(const ColourWindow&) = delete;
-    ColourWindow& operator=(const ColourWindow&) = delete;
-
-  private:
-    void waitUntilShown() {
-        XEvent event;
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            XSync(display_, False);
-            if (XCheckWindowEvent(display_, window_, ExposureMask, &event)) {
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-    Display* display_;
-    Window window_;
-};
-
 class NirshotTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        display_.reset(XOpenDisplay(nullptr));
-        ASSERT_TRUE(display_) << "no X display";
-    }
+    void SetUp() override { ASSERT_TRUE(display_) << "no X display"; }
 
     int nirshot(const std::string& path, int x, int y, int width, int height) const {
         return test::RunProgram(std::string(TX_APP_FOLDER) + "nirshot",
@@ -79,21 +24,12 @@ class NirshotTest : public ::testing::Test {
                                  std::to_string(width), std::to_string(height)});
     }
 
-    static XColor Colour(int red, int green, int blue) {
-        XColor colour{};
-        colour.red = static_cast<unsigned short>(red * 257);
-        colour.green = static_cast<unsigned short>(green * 257);
-        colour.blue = static_cast<unsigned short>(blue * 257);
-        colour.flags = DoRed | DoGreen | DoBlue;
-        return colour;
-    }
-
-    std::unique_ptr<Display, DisplayCloser> display_;
+    XDisplayHandle display_ = test::OpenTestDisplay();
     test::TempFolder folder_;
 };
 
 TEST_F(NirshotTest, SavesTheRegionAsJpeg) {
-    const ColourWindow window(display_.get(), 300, 200, 320, 240, Colour(200, 60, 30));
+    const test::SolidWindow window(display_.get(), MonitorRect{300, 200, 620, 440}, 0xc83c1eu);
     const std::string path = folder_ / "screen_600.jpg";
     ASSERT_EQ(nirshot(path, 300, 200, 320, 240), 0);
     const Result<Image> image = LoadJpeg(path);
