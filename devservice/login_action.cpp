@@ -44,7 +44,7 @@ ReplyFields MergedOptions(const ReplyFields& options, const ReplyFields& userFie
 std::string Dispatcher::login(const FormBody& body) {
     const std::string userName = body.value("username");
     const std::string myTime = body.rawValue("mytime");
-    if (!timeAcceptable(myTime)) {
+    if (settings_.checkLoginTime && !timeAcceptable(myTime)) {
         return Refusal(kStatusClockOff, kReasonClockTooFarOff);
     }
     const std::optional<UserRow> user = db_.userByName(userName);

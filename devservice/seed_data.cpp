@@ -60,6 +60,8 @@ Status SetService(ServiceSettings& settings, const std::string& name, const std:
         if (!ParseInteger(value, settings.mytimeToleranceSeconds)) {
             return Status::fail("mytime_tolerance is not a number");
         }
+    } else if (name == "check_login_time") {
+        settings.checkLoginTime = IsYes(value);
     } else if (name == "clock_offset") {
         if (!ParseInteger(value, settings.clockOffsetSeconds)) {
             return Status::fail("clock_offset is not a number");

@@ -17,6 +17,10 @@ struct ServiceSettings {
     bool md5Passwords = false;
     // How far a request's `mytime` may be from the service's clock; negative: not checked.
     std::int64_t mytimeToleranceSeconds = 600;
+    // Whether the login's `mytime` is held against the service's clock too. Off by default: a
+    // client that has not read the service's clock yet sends its boot seconds there, and the
+    // login's `mytime` only enters the token.
+    bool checkLoginTime = false;
     // Added to the system clock to give the service's clock.
     std::int64_t clockOffsetSeconds = 0;
     // The credentials of the service's object storage: the S3-compatible endpoint checks

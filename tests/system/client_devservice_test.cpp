@@ -272,9 +272,12 @@ TEST_P(ClientDevServiceTest, LoginRefusalsAndFailuresGiveTheClientsOutcome) {
     }
 }
 
+// A service that holds the login's time against its clock refuses a client that has not read
+// the service's clock yet: its clock still counts the seconds since boot.
 TEST_P(ClientDevServiceTest, ClockTooFarOffEndsTheClient) {
     service_.reset();
-    start({"--clock-offset", "3600"});
+    seed_ = std::string("[service]\ncheck_login_time = yes\n") + seed_;
+    start({});
     EXPECT_EQ(logIn(), LoginRequest::kRefused);
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, login_text::kClockTooFarOff);

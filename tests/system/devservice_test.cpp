@@ -209,8 +209,6 @@ TEST_F(DevServiceTest, LoginRefusals) {
     const Case cases[] = {
         {"wrong password", LoginBody(kMarker, kUserName, "s3cret", NowText()), "0"},
         {"unknown user", LoginBody(kMarker, "bob@example.com", kPassword, NowText()), "0"},
-        {"clock too far off", LoginBody(kMarker, kUserName, kPassword, std::to_string(now - 3600)),
-         "7"},
         {"token for another time",
          [&] {
              std::string body = LoginBody(kMarker, kUserName, kPassword, NowText());
@@ -224,6 +222,40 @@ TEST_F(DevServiceTest, LoginRefusals) {
         const std::string reply = post(c.body);
         EXPECT_EQ(Field(reply, "statuscode"), c.statusCode) << c.what << ": " << reply;
         EXPECT_TRUE(Field(reply, "sessionkey").empty()) << c.what;
+    }
+}
+
+// A client that has not read the service's clock yet sends its boot seconds as the login's
+// `mytime`; the login holds it against the service's clock only when the seed asks for that.
+TEST_F(DevServiceTest, LoginTimeIsCheckedOnlyWhenTheSeedAsksForIt) {
+    struct Case {
+        const char* what;
+        const char* serviceSection;
+        long long myTimeOffset;  // from now; the boot seconds case uses a small number instead
+        bool bootSeconds;
+        const char* statusCode;
+    };
+    const Case cases[] = {
+        {"boot seconds, default", "", 0, true, "1"},
+        {"an hour behind, default", "", -3600, false, "1"},
+        {"boot seconds, checked", "check_login_time = yes\n", 0, true, "7"},
+        {"an hour behind, checked", "check_login_time = yes\n", -3600, false, "7"},
+        {"in time, checked", "check_login_time = yes\n", 0, false, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string seed = kSeed;
+        seed.insert(seed.find("mytime_tolerance"), c.serviceSection);
+        service_.reset();
+        start({}, seed);
+        const long long now = std::stoll(NowText());
+        const std::string myTime =
+            c.bootSeconds ? std::string("4242") : std::to_string(now + c.myTimeOffset);
+        const std::string reply = post(LoginBody(kMarker, kUserName, kPassword, myTime));
+        EXPECT_EQ(Field(reply, "statuscode"), c.statusCode) << reply;
+        if (std::string(c.statusCode) == "7") {
+            EXPECT_EQ(Field(reply, "reason"), "700001");
+        }
     }
 }
 

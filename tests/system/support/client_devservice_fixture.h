@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "devservice/httplib_config.h"
+#include "engine/server_clock.h"
 #include "foundation/server_info.h"
 #include "protocol/login_request.h"
 #include "protocol/project_list.h"
@@ -50,19 +50,20 @@ project = 34
 name = Design
 )";
 
-// The service's clock as the client estimates it: the wall clock until the first reading, then
-// the reading carried forward. Keeps every reading.
-class WallServerClock final : public ServerClockControl {
+// The client's own server clock (boot seconds until the first reading, as at a real first
+// login), keeping every reading it is given.
+class CountingServerClock final : public ServerClockControl {
   public:
-    int64_t serverNow() const override { return std::time(nullptr) + offset_; }
+    CountingServerClock(const Clock& clock, Logger& log) : clock_(clock, log) {}
+    int64_t serverNow() const override { return clock_.serverNow(); }
     void NS_SetServerReferenceTime(int64_t serverSeconds) override {
         readings.push_back(serverSeconds);
-        offset_ = serverSeconds - std::time(nullptr);
+        clock_.NS_SetServerReferenceTime(serverSeconds);
     }
     std::vector<int64_t> readings;
 
   private:
-    int64_t offset_ = 0;
+    ServerClock clock_;
 };
 
 struct SentPost {
@@ -142,7 +143,8 @@ class ClientDevServiceFixture {
                                  loginProjects_ = ParseProjectList(
                                      FindField(reply, "project"),
                                      FindField(reply, "project_now_allowed"), *codec_);
-                             }};
+                             },
+                             {}};
     }
 
     LoginRequest& login() {
@@ -196,9 +198,9 @@ class ClientDevServiceFixture {
     test::RecordingLogger log_;
     ConfigStore config_{log_};
     std::unique_ptr<TextCodec> codec_ = std::move(MakeTextCodec().value());
-    WallServerClock serverClock_;
-    SessionValues session_{serverClock_, *codec_};
     SystemClock localClock_;
+    CountingServerClock serverClock_{localClock_, log_};
+    SessionValues session_{serverClock_, *codec_};
     test::login::FixedSystemInfo system_;
     test::RecordingOperations operations_;
     test::login::RecordingLoginUi ui_;

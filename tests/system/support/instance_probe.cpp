@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/server_clock.h"
 #include "foundation/client_startup.h"
 #include "platform/folders.h"
 #include "platform/system_info.h"
@@ -23,11 +24,6 @@ class PrintingUi final : public tx::StartupUi {
     }
 };
 
-class FrozenServerTime final : public tx::ServerTimeSource {
-  public:
-    int64_t serverNow() const override { return 0; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +34,9 @@ int main(int argc, char** argv) {
     const tx::XdgFolders folders;
     const tx::LinuxSystemInfo system;
     const tx::SystemClock clock;
-    const FrozenServerTime serverTime;
+    // The client's own clock: before the first login it counts the seconds since boot.
+    tx::NullLogger readingsLog;
+    const tx::ServerClock serverTime(clock, readingsLog);
     PrintingUi ui;
     tx::ClientStartup startup(tx::StartupEnvironment{folders, system, clock, serverTime, argv[1],
                                                      "config.ini.xml", tx::BuiltInServers{}},
