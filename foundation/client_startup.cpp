@@ -12,6 +12,8 @@ ClientStartup::ClientStartup(StartupEnvironment environment, StartupUi& ui)
 
 StartupOutcome ClientStartup::run() {
     state_.applicationFolder = FolderOfExecutable(env_.executablePath);
+    // Before the instance lock, which may live in the new data folder, creates anything.
+    state_.folders = SurveyDataFolders(env_.folders);
     if (!takeInstanceLock()) {
         ui_.showMessage(kAlreadyRunningMessage);
         return StartupOutcome::AlreadyRunning;
@@ -57,7 +59,7 @@ bool ClientStartup::captureHelperInstalled() const {
 }
 
 void ClientStartup::openDataFolder() {
-    state_.folders = ChooseDataFolder(env_.folders);
+    CreateDataFolder(state_.folders);
     state_.logs = std::make_unique<DiagnosticLogs>(
         DiagnosticLogsSettings{state_.folders.paths.dataFolder, state_.processId}, env_.clock,
         env_.serverTime);

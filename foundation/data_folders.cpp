@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/ascii_text.h"
+
 namespace tx {
 namespace {
 
@@ -54,7 +56,9 @@ void CopyQueuedRequests(const DataFolderChoice& choice, Logger& log) {
     for (; !ec && entry != fs::directory_iterator(); entry.increment(ec)) {
         const fs::path& from = entry->path();
         std::error_code typeError;
-        if (!entry->is_regular_file(typeError) || from.extension() != ".xml") {
+        // "*.xml" as the desktop matches it, in any case.
+        if (!entry->is_regular_file(typeError) ||
+            ToLowerAscii(from.extension().string()) != ".xml") {
             continue;
         }
         const fs::path to = fs::path(target) / from.filename();
@@ -96,23 +100,31 @@ std::string NewDataFolder(const Folders& folders) {
     return JoinPath(folders.userData(), kAppFolderName);
 }
 
-DataFolderChoice ChooseDataFolder(const Folders& folders) {
+DataFolderChoice SurveyDataFolders(const Folders& folders) {
     DataFolderChoice choice;
     choice.newFolder = NewDataFolder(folders);
     choice.legacyFolder =
         JoinPath(folders.documents().value_or(folders.sharedData()), kAppFolderName);
     choice.newExisted = IsFolder(choice.newFolder);
     choice.legacyExisted = IsFolder(choice.legacyFolder);
+    return choice;
+}
 
+void CreateDataFolder(DataFolderChoice& choice) {
     std::string dataFolder;
-    if (choice.newExisted || MakeFolder(choice.newFolder)) {
+    if (IsFolder(choice.newFolder) || MakeFolder(choice.newFolder)) {
         dataFolder = choice.newFolder;
-    } else if (choice.legacyExisted || MakeFolder(choice.legacyFolder)) {
+    } else if (IsFolder(choice.legacyFolder) || MakeFolder(choice.legacyFolder)) {
         dataFolder = choice.legacyFolder;
     }
     choice.paths = MakeDataFolderPaths(dataFolder);
     MakeFolder(choice.paths.imageFolder);
     MakeFolder(choice.paths.requestCacheFolder);
+}
+
+DataFolderChoice ChooseDataFolder(const Folders& folders) {
+    DataFolderChoice choice = SurveyDataFolders(folders);
+    CreateDataFolder(choice);
     return choice;
 }
 

@@ -41,7 +41,14 @@ struct DataFolderChoice {
     bool migrationNeeded() const { return legacyExisted && !newExisted; }
 };
 
-// Chooses and creates the data folder and its image and request cache folders.
+// Names the new and the legacy folder and notes whether each exists; creates nothing, so it must
+// run before anything at all is created in either folder.
+DataFolderChoice SurveyDataFolders(const Folders& folders);
+
+// Chooses and creates the surveyed data folder and its image and request cache folders.
+void CreateDataFolder(DataFolderChoice& choice);
+
+// Both steps at once.
 DataFolderChoice ChooseDataFolder(const Folders& folders);
 
 // Logs the choice and, when needed, copies the older installation's configuration, histories and

@@ -112,5 +112,23 @@ TEST_F(ClientStartupTest, WithoutARuntimeFolderTheLockLivesInTheDataFolder) {
     EXPECT_TRUE(fs::exists(startup.instanceLockPath()));
 }
 
+// The lock file must not make the new data folder look as if it had been there before.
+TEST_F(ClientStartupTest, WithoutARuntimeFolderAnOlderInstallationIsStillMigrated) {
+    folders_.runtimeFolder.reset();
+    root_.write("Documents/tembrix/config.xml",
+                "<CONFIG><Server HostName=\"old.example\"/></CONFIG>");
+    root_.write("Documents/tembrix/activity_history.xml", "<HISTORY/>");
+    root_.write("Documents/tembrix/req_cache/req_12_1790000000.xml", "<CACHE/>");
+    ClientStartup startup(environment(), ui_);
+    ASSERT_EQ(startup.run(), StartupOutcome::Ready);
+    const ClientState& state = startup.state();
+    EXPECT_TRUE(state.folders.migrationNeeded());
+    EXPECT_EQ(state.folders.paths.dataFolder, root_ / "data/tembrix/");
+    EXPECT_TRUE(fs::exists(root_ / "data/tembrix/activity_history.xml"));
+    EXPECT_TRUE(fs::exists(root_ / "data/tembrix/req_cache/req_12_1790000000.xml"));
+    EXPECT_EQ(state.server.dispatchers[0].rfind("https://old.example/", 0), 0u)
+        << state.server.dispatchers[0];
+}
+
 }  // namespace
 }  // namespace tx

@@ -55,6 +55,7 @@ class MigrationTest : public ::testing::Test {
         root_.write("Documents/tembrix/message_history.xml", "messages");
         root_.write("Documents/tembrix/other.xml", "not copied");
         root_.write("Documents/tembrix/req_cache/req_7_600.xml", "request");
+        root_.write("Documents/tembrix/req_cache/req_7_900.XML", "request in capitals");
         root_.write("Documents/tembrix/req_cache/notes.txt", "not xml");
         root_.write("Documents/tembrix/req_cache/bad/req_7_1200.xml", "in a sub-folder");
         root_.write("Documents/tembrix/snaps_repo/screen_600.jpg", "image");
@@ -83,6 +84,8 @@ TEST_F(MigrationTest, OnlyLegacyFolderCopiesItsFilesOnceAndNothingElse) {
     EXPECT_EQ(ReadWholeFile(current("activity_history.xml")), "activity");
     EXPECT_EQ(ReadWholeFile(current("message_history.xml")), "messages");
     EXPECT_EQ(ReadWholeFile(current("req_cache/req_7_600.xml")), "request");
+    EXPECT_EQ(ReadWholeFile(current("req_cache/req_7_900.XML")), "request in capitals")
+        << "\"*.xml\" matches in any case";
     EXPECT_FALSE(fs::exists(current("other.xml")));
     EXPECT_FALSE(fs::exists(current("req_cache/notes.txt")));
     EXPECT_FALSE(fs::exists(current("req_cache/bad")));
