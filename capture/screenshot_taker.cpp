@@ -10,6 +10,7 @@
 #include "capture/bitmap_file.h"
 #include "capture/capture_engine.h"
 #include "capture/capture_marker.h"
+#include "capture/capture_timeout.h"
 #include "capture/image_file_names.h"
 #include "capture/jpeg_file.h"
 #include "capture/screenshot_files.h"
@@ -113,7 +114,8 @@ void ScreenshotTaker::takeWebcamImage(int64_t t) {
 // Runs a capture program with the capture time-out; a failure is logged and reported as a user
 // operation, and the caller then decides by the program's output file.
 int ScreenshotTaker::runCaptureProgram(const CommandLine& command, const std::string& fileName) {
-    const int result = s_.runner.ExecuteCommand(command, s_.captureTimeoutSeconds);
+    const int result =
+        s_.runner.ExecuteCommand(command, CaptureTimeoutSeconds(s_.captureTimeoutSeconds));
     if (result != kProcessEnded) {
         const std::string failure =
             "Execute (" + fileName + ") failed (status=" + std::to_string(result) + ")";
@@ -184,7 +186,8 @@ int ScreenshotTaker::captureWithNirshot(const Frame& frame) {
         {"savescreenshot", frame.screenshot, std::to_string(area.left), std::to_string(area.top),
          std::to_string(area.width()), std::to_string(area.height())}};
     const int result = runCaptureProgram(command, "nirshot");
-    trace(kName, "call nirshot (timeout: " + std::to_string(s_.captureTimeoutSeconds) +
+    trace(kName, "call nirshot (timeout: " +
+                     std::to_string(CaptureTimeoutSeconds(s_.captureTimeoutSeconds)) +
                      ") param: " + NirshotArgumentText(command.arguments) +
                      ", result: " + std::to_string(result));
     if (!FileExists(frame.screenshot)) {
@@ -233,7 +236,8 @@ int ScreenshotTaker::captureWithDeskshot(const Frame& frame) {
     const CommandLine command{JoinPath(s_.applicationFolder, "deskshot"),
                               {bitmapPath, std::string(kCaptureMarker)}};
     const int result = runCaptureProgram(command, "deskshot");
-    trace(kName, "Execute Command (timeout: " + std::to_string(s_.captureTimeoutSeconds) +
+    trace(kName, "Execute Command (timeout: " +
+                     std::to_string(CaptureTimeoutSeconds(s_.captureTimeoutSeconds)) +
                      ") returns status " + std::to_string(result));
     if (!FileExists(bitmapPath)) {
         trace(kName, "File not found: " + bitmapPath);

@@ -43,6 +43,7 @@ struct ScreenshotSetup {
     std::function<std::unique_ptr<ScreenSource>()> screenSource;
     std::string applicationFolder;  // absolute, with the helpers and the no-screen images
     std::string imageFolder;
+    // The service's `capturetimeout`; 0 or less gives the default time-out.
     int captureTimeoutSeconds = 0;
 };
 

@@ -90,7 +90,7 @@ class ScreenshotTakerTest : public ::testing::Test {
             taker_ = std::make_unique<ScreenshotTaker>(ScreenshotSetup{
                 env_.config, env_.log, runner_, env_.operations, webcam_, serverTime_, env_.clock,
                 paths_, [this] { return std::make_unique<MemoryScreen>(failingGrabs_); },
-                appFolder(), env_.imageFolder(), kTimeout});
+                appFolder(), env_.imageFolder(), captureTimeout_});
         }
         return *taker_;
     }
@@ -128,6 +128,7 @@ class ScreenshotTakerTest : public ::testing::Test {
     logtest::FakeServerTime serverTime_;
     CurrentPaths paths_;
     int failingGrabs_ = 0;
+    int captureTimeout_ = kTimeout;
     std::unique_ptr<ScreenshotTaker> taker_;
 };
 
@@ -138,6 +139,32 @@ TEST_F(ScreenshotTakerTest, UnknownMethodsCountAsMethodOne) {
         EXPECT_EQ(taker().DoTakeScreenshot(kT, {}), 0);
         EXPECT_TRUE(logged("trace|DoTakeScreenshot|nMethod=1")) << value;
         EXPECT_EQ(programsRun().back(), "nirshot");
+    }
+}
+
+// A service that sends no capture time-out must not let a hanging capture program block the slot.
+TEST_F(ScreenshotTakerTest, CaptureProgramsGetSixtySecondsWithoutAServiceTimeOut) {
+    struct Case {
+        const char* method;
+        int serviceValue;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"1", 0, "call nirshot (timeout: 60)"},
+        {"1", -5, "call nirshot (timeout: 60)"},
+        {"3", 0, "Execute Command (timeout: 60) returns status"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.serviceValue));
+        captureTimeout_ = c.serviceValue;
+        taker_.reset();
+        runner_.calls.clear();
+        env_.config.write(cfg::kScreenshotCaptureMethod, c.method);
+        runner_.program = std::string(c.method) == "1" ? Nirshot : Deskshot;
+        taker().DoTakeScreenshot(kT, {});
+        ASSERT_FALSE(runner_.calls.empty());
+        EXPECT_EQ(runner_.calls.at(0).timeoutSeconds, 60);
+        EXPECT_TRUE(logged(c.logged));
     }
 }
 
