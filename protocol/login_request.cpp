@@ -219,6 +219,8 @@ int LoginRequest::refuse(std::string_view reply, bool addressOrClock) {
 int LoginRequest::accept(const Attempt& attempt, const std::string& reply) {
     Logger& log = services_.log;
     SessionOptions next = options_;
+    // The reply's `login` replaces the typed name only when it is there.
+    next.loginName = userName_;
     ReadSessionOptions(reply, services_.codec, services_.serverClock.serverNow(), next);
     const std::string sessionKeyField = FindField(reply, "sessionkey");
     const Result<std::string> signingKey =
@@ -232,6 +234,9 @@ int LoginRequest::accept(const Attempt& attempt, const std::string& reply) {
     }
 
     ProcessSessionOptions(reply, services_.config, log);
+    if (services_.setLoginName) {
+        services_.setLoginName(next.loginName);
+    }
     log.main(kLogIn, "Logged in successfully");
     services_.operations.addUserOperation(
         "start", std::string("Login successfully (version ") + kClientBuild + ")");

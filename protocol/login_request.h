@@ -47,6 +47,9 @@ struct LoginServices {
     // Turns the logs' debug mode on or off as the reply's `debug` says.
     std::function<void(bool on)> setDebugMode;
     ProjectListIntake takeProjectList;
+    // Gives the logs the name of the logged-in user: the name the reply returns, else the typed
+    // one.
+    std::function<void(const std::string& loginName)> setLoginName;
 };
 
 // The login request: sends the user's credentials to a dispatcher, reads the reply and, when it

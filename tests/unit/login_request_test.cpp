@@ -296,6 +296,29 @@ TEST_F(LoginRequestTest, DebugFlagFollowsTheReply) {
     EXPECT_TRUE(login_.options().debugMode) << "a refused login changes no session option";
 }
 
+// The logs and the web page tokens name the user: the name the reply returns, else the typed one,
+// never the name of an earlier login.
+TEST_F(LoginRequestTest, LoginNameIsTheRepliedNameElseTheTypedOne) {
+    const struct {
+        const char* reply;
+        const char* name;
+    } cases[] = {
+        {"", kUser},
+        {"&login=jdoe", "jdoe"},
+        {"&login=", kUser},
+        {"", kUser},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ASSERT_EQ(logInWith(Accepted(c.reply)), 1);
+        EXPECT_EQ(login_.options().loginName, c.name);
+        ASSERT_FALSE(h_.loginNames.empty());
+        EXPECT_EQ(h_.loginNames.back(), c.name);
+    }
+    EXPECT_EQ(logInWith("statuscode=0&login=mallory"), 0);
+    EXPECT_EQ(h_.loginNames.size(), std::size(cases)) << "a refused login names nobody";
+}
+
 TEST_F(LoginRequestTest, LoadBalancingMovesTheTargetOnlyWhenThePingAnswers) {
     ASSERT_EQ(logInWith(Accepted("&lb_url=https://lb7.example")), 1);
     EXPECT_EQ(login_.target().address, "https://lb7.example/vud3/dispatcher.php");

@@ -111,25 +111,25 @@ class LoginHarness {
     LoginHarness() { config.open(folder / "config.xml", folder / "none.xml"); }
 
     LoginServices services() {
-        return LoginServices{
-            config,
-            Transports{realWinInet ? *realWinInet : winInet, winHttp},
-            session,
-            serverClock,
-            localClock,
-            *codec,
-            system,
-            log,
-            operations,
-            ui,
-            DeploymentSettings{},
-            "Tembrix Client",
-            [this](const std::string& address) {
-                pings.push_back(address);
-                return pingAnswers;
-            },
-            [this](bool on) { debugModes.push_back(on); },
-            [this](std::string_view reply) { projectReplies.emplace_back(reply); }};
+        return LoginServices{config,
+                             Transports{realWinInet ? *realWinInet : winInet, winHttp},
+                             session,
+                             serverClock,
+                             localClock,
+                             *codec,
+                             system,
+                             log,
+                             operations,
+                             ui,
+                             DeploymentSettings{},
+                             "Tembrix Client",
+                             [this](const std::string& address) {
+                                 pings.push_back(address);
+                                 return pingAnswers;
+                             },
+                             [this](bool on) { debugModes.push_back(on); },
+                             [this](std::string_view reply) { projectReplies.emplace_back(reply); },
+                             [this](const std::string& name) { loginNames.push_back(name); }};
     }
 
     // Every logged line together.
@@ -161,6 +161,7 @@ class LoginHarness {
     bool pingAnswers = true;
     std::vector<std::string> pings;
     std::vector<bool> debugModes;
+    std::vector<std::string> loginNames;
     std::vector<std::string> projectReplies;
 };
 
