@@ -63,6 +63,13 @@ bool ProcessLoadBalanceURL(std::string_view lbUrl, std::string& currentDispatche
     if (lbUrl.empty()) {
         return false;
     }
+    // A session that went out over https never moves to an address without it.
+    if (StartsWith(ToLowerAscii(currentDispatcher), "https://") &&
+        !StartsWith(ToLowerAscii(lbUrl), "https://")) {
+        log.trace("[ProcessLoadBalanceURL]",
+                  "Load balancing address refused, it is not https: " + std::string(lbUrl));
+        return false;
+    }
     const std::string remembered = currentDispatcher;
     currentDispatcher = std::string(lbUrl) + "/vud3/dispatcher.php";
     log.trace("[ProcessLoadBalanceURL]", "==> Load balancing : " + currentDispatcher);

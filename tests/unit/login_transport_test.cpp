@@ -149,14 +149,33 @@ TEST_F(LoadBalanceTest, AnsweringServerBecomesTheCurrentAddress) {
 }
 
 TEST_F(LoadBalanceTest, SilentServerFallsBackToTheRememberedAddress) {
+    const std::string plainPrimary = "http://primary.test/vud3/dispatcher.php";
+    current_ = plainPrimary;
     EXPECT_TRUE(process("http://lb8.test", false));
-    EXPECT_EQ(current_, kPrimary);
+    EXPECT_EQ(current_, plainPrimary);
     EXPECT_EQ(operations_.items(),
               (std::vector<std::string>{"ch_host|Changed the host to http://lb8.test"}));
     EXPECT_TRUE(
         log_.contains("trace|[LogIn]|Ping load balancing server "
                       "http://lb8.test/vud3/dispatcher.php (ValidateCert=1), status=0"));
-    EXPECT_TRUE(log_.contains("trace|[LogIn]|Fall back to server " + kPrimary));
+    EXPECT_TRUE(log_.contains("trace|[LogIn]|Fall back to server " + plainPrimary));
+}
+
+// Plain text only for a configured http server: an https session never follows a load balancing
+// address to plain http.
+TEST_F(LoadBalanceTest, HttpsSessionRefusesAnAddressWithoutHttps) {
+    for (const char* lbUrl : {"http://lb9.test", "lb9.test", "HTTP://lb9.test"}) {
+        SCOPED_TRACE(lbUrl);
+        EXPECT_FALSE(process(lbUrl, true));
+        EXPECT_EQ(current_, kPrimary);
+        EXPECT_TRUE(pinged_.empty());
+        EXPECT_TRUE(operations_.items().empty());
+        EXPECT_TRUE(
+            log_.contains("trace|[ProcessLoadBalanceURL]|Load balancing address refused, "
+                          "it is not https: " +
+                          std::string(lbUrl)));
+    }
+    EXPECT_TRUE(process("HTTPS://lb9.test", true)) << "the scheme in any case";
 }
 
 }  // namespace
