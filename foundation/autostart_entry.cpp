@@ -5,6 +5,11 @@ namespace tx {
 void RunApplicationOnStartup(Autostart& autostart, Logger& log, const std::string& path,
                              const std::string& valueName) {
     constexpr const char* kLogName = "RunApplicationOnStartup";
+    if (const Status opened = autostart.open(); !opened) {
+        log.trace(kLogName, "Failed to read registry key for auto-start.");
+        log.trace(kLogName, opened.message());
+        return;
+    }
     const Status removed = autostart.remove(valueName);
     if (path.empty()) {
         if (!removed) {

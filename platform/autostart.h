@@ -10,6 +10,8 @@ namespace tx {
 class Autostart {
   public:
     virtual ~Autostart() = default;
+    // Makes sure the list can be read and changed; the error carries the system's error number.
+    virtual Status open() = 0;
     // Registers `programPath` under `name`, replacing an earlier entry of that name.
     virtual Status add(const std::string& name, const std::string& programPath) = 0;
     // Removes the entry `name`; fails when there is none or it cannot be removed.
@@ -21,6 +23,7 @@ class Autostart {
 class XdgAutostart final : public Autostart {
   public:
     explicit XdgAutostart(std::string configFolder);
+    Status open() override;
     Status add(const std::string& name, const std::string& programPath) override;
     Status remove(const std::string& name) override;
     bool exists(const std::string& name) const override;

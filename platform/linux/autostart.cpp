@@ -85,25 +85,38 @@ std::string XdgAutostart::entryPath(const std::string& name) const {
     return folder_ + "/autostart/" + file + ".desktop";
 }
 
+Status XdgAutostart::open() {
+    const std::string folder = folder_ + "/autostart";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return Status::fail("Cannot create " + folder + ": " + error.message(), error.value());
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int code = errno;
+        return Status::fail("Cannot change " + folder + ": " + ErrnoText(code), code);
+    }
+    return Status::ok();
+}
+
 Status XdgAutostart::add(const std::string& name, const std::string& programPath) {
     if (!ValidEntryName(name) || programPath.empty()) {
-        return Status::fail("Invalid autostart entry \"" + name + "\"");
+        return Status::fail("Invalid autostart entry \"" + name + "\"", EINVAL);
     }
-    std::error_code error;
-    std::filesystem::create_directories(folder_ + "/autostart", error);
-    if (error) {
-        return Status::fail("Cannot create " + folder_ + "/autostart: " + error.message());
+    if (Status opened = open(); !opened) {
+        return opened;
     }
     return WriteFileAtomically(entryPath(name), DesktopEntry(name, programPath), 0644);
 }
 
 Status XdgAutostart::remove(const std::string& name) {
     if (!ValidEntryName(name)) {
-        return Status::fail("Invalid autostart entry \"" + name + "\"");
+        return Status::fail("Invalid autostart entry \"" + name + "\"", EINVAL);
     }
     const std::string path = entryPath(name);
     if (::unlink(path.c_str()) != 0) {
-        return Status::fail("Cannot remove " + path + ": " + ErrnoText(errno));
+        const int code = errno;
+        return Status::fail("Cannot remove " + path + ": " + ErrnoText(code), code);
     }
     return Status::ok();
 }

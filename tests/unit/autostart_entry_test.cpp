@@ -12,6 +12,10 @@ namespace {
 // Autostart entries in memory, failing on request.
 class MemoryAutostart final : public Autostart {
   public:
+    Status open() override {
+        return failOpen ? Status::fail("Cannot create /home/u/.config/autostart: denied", 13)
+                        : Status::ok();
+    }
     Status add(const std::string& name, const std::string& path) override {
         if (failAdd) {
             return Status::fail("read-only", 13);
@@ -26,6 +30,7 @@ class MemoryAutostart final : public Autostart {
 
     std::map<std::string, std::string> entries;
     bool failAdd = false;
+    bool failOpen = false;
 };
 
 TEST(RunApplicationOnStartup, AddsReplacesAndRemoves) {
@@ -49,6 +54,23 @@ TEST(RunApplicationOnStartup, LogsFailuresWithTheirStatus) {
     RunApplicationOnStartup(autostart, log, "/opt/tembrix/txclient", kAutostartName);
     EXPECT_TRUE(log.contains(
         "trace|RunApplicationOnStartup|Cannot modify registry key for auto-start (status=13)"));
+}
+
+TEST(RunApplicationOnStartup, StopsWhenTheListCannotBeOpened) {
+    for (const char* path : {"", "/opt/tembrix/txclient"}) {
+        SCOPED_TRACE(path);
+        MemoryAutostart autostart;
+        autostart.entries[kAutostartName] = "/opt/old/txclient";
+        autostart.failOpen = true;
+        test::RecordingLogger log;
+        RunApplicationOnStartup(autostart, log, path, kAutostartName);
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{
+                      "trace|RunApplicationOnStartup|Failed to read registry key for auto-start.",
+                      "trace|RunApplicationOnStartup|Cannot create /home/u/.config/autostart: "
+                      "denied"}));
+        EXPECT_EQ(autostart.entries.at(kAutostartName), "/opt/old/txclient") << "left alone";
+    }
 }
 
 }  // namespace

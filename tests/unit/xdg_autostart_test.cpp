@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -84,13 +85,18 @@ TEST_F(XdgAutostartTest, RemoveDeletesTheEntryAndFailsWhenThereIsNone) {
     const Status again = autostart_.remove("Tembrix Client");
     ASSERT_FALSE(again);
     EXPECT_NE(again.message().find("tembrix-client.desktop"), std::string::npos);
+    EXPECT_EQ(again.error().code, ENOENT) << "the system's error number, as the log shows it";
 }
 
 TEST_F(XdgAutostartTest, FailsWhenTheAutostartFolderCannotBeMade) {
     home_.write("config/autostart", "a file where the folder should be");
     const Status added = autostart_.add("Tembrix Client", "/opt/tembrix/txclient");
     EXPECT_FALSE(added);
+    EXPECT_NE(added.error().code, 0);
     EXPECT_FALSE(autostart_.exists("Tembrix Client"));
+    const Status opened = autostart_.open();
+    EXPECT_FALSE(opened);
+    EXPECT_NE(opened.error().code, 0);
 }
 
 TEST_F(XdgAutostartTest, RefusesNamesThatWouldLeaveTheFolder) {
