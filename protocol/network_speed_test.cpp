@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/data_folders.h"
 #include "protocol/speed_test_log.h"
 #include "protocol/upgrade_check.h"
 
@@ -59,9 +60,10 @@ std::string SpeedTestLogFile(const SpeedTestSettings& settings) {
 }
 
 CommandLine SpeedTestCommand(const SpeedTestSettings& settings) {
-    return CommandLine{settings.envProgram,
-                       {"LC_ALL=C", settings.wgetProgram, "-O", SpeedTestDownloadFile(settings),
-                        "-o", SpeedTestLogFile(settings), "--", settings.address}};
+    return CommandLine{JoinPath(settings.programFolder, "env"),
+                       {"LC_ALL=C", JoinPath(settings.programFolder, "wget"), "-O",
+                        SpeedTestDownloadFile(settings), "-o", SpeedTestLogFile(settings), "--",
+                        settings.address}};
 }
 
 int64_t DoDetectNetworkSpeed(ProcessRunner& runner, const SpeedTestSettings& settings,
@@ -70,6 +72,12 @@ int64_t DoDetectNetworkSpeed(ProcessRunner& runner, const SpeedTestSettings& set
         log.trace(kFunction,
                   "Refused a speed test address that is not http or https: " + settings.address);
         return 0;
+    }
+    for (const char* program : {"env", "wget"}) {
+        if (const auto trusted = TrustedSystemProgram(program, settings.programFolder); !trusted) {
+            log.trace(kFunction, "Refused to run the speed test: " + trusted.message());
+            return 0;
+        }
     }
     std::error_code error;
     std::filesystem::create_directories(SpeedTestDownloadFolder(settings), error);

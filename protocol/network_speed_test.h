@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/logger.h"
+#include "platform/system_program.h"
 #include "queue/process_runner.h"
 
 namespace tx {
@@ -19,10 +20,9 @@ struct SpeedTestSettings {
     std::string dataFolder;
     // The address to download (`detectnetworkurl1` of the login).
     std::string address;
-    // Absolute paths: the tool runs through env, which sets LC_ALL=C for it so that its log
-    // keeps the English "saved" line.
-    std::string envProgram = "/usr/bin/env";
-    std::string wgetProgram = "/usr/bin/wget";
+    // The folder of the system programs env and wget. The tool runs through env, which sets
+    // LC_ALL=C for it so that its log keeps the English "saved" line.
+    std::string programFolder = kSystemProgramFolder;
 };
 
 // Only http and https addresses (scheme in any case) without blanks or control characters are
@@ -39,8 +39,8 @@ std::string SpeedTestLogFile(const SpeedTestSettings& settings);
 CommandLine SpeedTestCommand(const SpeedTestSettings& settings);
 
 // Downloads the address with the tool and reads its speed from the tool's log: bits per second,
-// 0 when the address is refused, the tool did not end in time or its log shows no completed
-// download. The downloaded file is removed afterwards.
+// 0 when the address is refused, env or wget is not a trusted system program, the tool did not
+// end in time or its log shows no completed download. The downloaded file is removed afterwards.
 int64_t DoDetectNetworkSpeed(ProcessRunner& runner, const SpeedTestSettings& settings, Logger& log);
 
 }  // namespace tx

@@ -8,7 +8,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     dbus dbus-x11 gnome-keyring libsecret-tools
     libx11-dev libxrandr-dev libxext-dev libturbojpeg0-dev libcpp-httplib-dev openssl libcrypt-dev squid
-    xvfb x11-xserver-utils openbox imagemagick ffmpeg python3-boto3
+    xvfb x11-xserver-utils openbox imagemagick ffmpeg python3-boto3 wget
 )
 
 missing=()

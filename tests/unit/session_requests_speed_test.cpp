@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,15 +72,23 @@ TEST(SpeedTestLogTest, LogsEachSavedLineAndTheSpeedFound) {
 
 class SpeedTestTest : public testing::Test {
   protected:
+    SpeedTestTest() {
+        for (const char* program : {"env", "wget"}) {
+            ::chmod(programs_.write(program, "#!/bin/sh\n").c_str(), 0755);
+        }
+    }
     SpeedTestSettings settings(const std::string& address) const {
         SpeedTestSettings s;
         s.dataFolder = data_.path();
         s.address = address;
+        s.programFolder = programs_.path();
         return s;
     }
     std::string downloadFile() const { return data_ / "download/speedtest.download"; }
 
     TempFolder data_;
+    // Stands for the system's program folder.
+    TempFolder programs_;
     ScriptedRunner runner_;
     RecordingLogger log_;
 };
@@ -94,20 +103,32 @@ TEST_F(SpeedTestTest, RunsWgetThroughEnvWithTheAddressAsOneArgumentAfterDashes) 
     EXPECT_EQ(DoDetectNetworkSpeed(runner_, settings(address), log_), 2800000);
     ASSERT_EQ(runner_.calls.size(), 1u);
     const CommandLine& command = runner_.calls[0].command;
-    EXPECT_EQ(command.program, "/usr/bin/env");
+    EXPECT_EQ(command.program, programs_ / "env");
     EXPECT_EQ(command.arguments,
-              (std::vector<std::string>{"LC_ALL=C", "/usr/bin/wget", "-O", downloadFile(), "-o",
+              (std::vector<std::string>{"LC_ALL=C", programs_ / "wget", "-O", downloadFile(), "-o",
                                         data_ / "speedtest.txt", "--", address}));
     EXPECT_EQ(runner_.calls[0].timeoutSeconds, kSpeedTestTimeoutSeconds);
     EXPECT_FALSE(std::filesystem::exists(downloadFile()));
     EXPECT_TRUE(std::filesystem::is_directory(data_ / "download"));
-    EXPECT_TRUE(
-        log_.contains("debug|DoDetectNetworkSpeed|Execute Command: /usr/bin/env LC_ALL=C "
-                      "/usr/bin/wget -O " +
-                      downloadFile()));
+    EXPECT_TRUE(log_.contains("debug|DoDetectNetworkSpeed|Execute Command: " + programs_ / "env" +
+                              " LC_ALL=C " + programs_ / "wget" + " -O " + downloadFile()));
     EXPECT_TRUE(log_.contains("debug|DoDetectNetworkSpeed|Command Status: 0"));
     EXPECT_TRUE(
         log_.contains("trace|DetectNetworkSpeedThread|Extracted file name = " + downloadFile()));
+}
+
+// The download tool is a system program: run only from its one folder, and only while nobody but
+// its owner can change it.
+TEST_F(SpeedTestTest, AToolOthersCouldChangeIsNotRun) {
+    for (const char* program : {"env", "wget"}) {
+        SCOPED_TRACE(program);
+        ::chmod((programs_ / program).c_str(), 0777);
+        EXPECT_EQ(DoDetectNetworkSpeed(runner_, settings("https://speed.example/f"), log_), 0);
+        EXPECT_TRUE(runner_.calls.empty());
+        EXPECT_TRUE(log_.contains("trace|DoDetectNetworkSpeed|Refused to run the speed test: " +
+                                  programs_ / program + " may be changed by other users"));
+        ::chmod((programs_ / program).c_str(), 0755);
+    }
 }
 
 TEST_F(SpeedTestTest, RefusesAddressesThatAreNotHttpOrHttps) {
@@ -151,7 +172,9 @@ TEST_F(SpeedTestTest, MeasuresARealDownloadWithWget) {
     });
     ASSERT_TRUE(server.start());
     PosixProcessRunner runner(log_);
-    EXPECT_GT(DoDetectNetworkSpeed(runner, settings(server.address("/files/speed.bin")), log_), 0);
+    SpeedTestSettings real = settings(server.address("/files/speed.bin"));
+    real.programFolder = kSystemProgramFolder;
+    EXPECT_GT(DoDetectNetworkSpeed(runner, real, log_), 0);
     EXPECT_FALSE(std::filesystem::exists(downloadFile()));
 }
 
