@@ -51,7 +51,14 @@ bool UTF8TextFileWriter::WriteLine(std::string_view text) {
     }
     std::string line;
     line.reserve(text.size() + kLineEnd.size());
-    line.append(text).append(kLineEnd);
+    // A line break inside the text ends its line with CR LF too.
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            line.push_back('\r');
+        }
+        line.push_back(text[i]);
+    }
+    line.append(kLineEnd);
     if (!WriteAll(line)) {
         lastError_ = std::string("UTF8TextFileWriter::WriteLine() - ") + std::strerror(errno);
         return false;

@@ -18,7 +18,8 @@ class UTF8TextFileWriter {
     // missing. With `writeByteOrderMark` the bytes EF BB BF are appended straight away; the open
     // fails, and the file is closed again, when they cannot all be written.
     bool Open(const std::string& path, bool writeByteOrderMark);
-    // Appends `text` (UTF-8) and CR LF. Fails when no file is open or the write fails.
+    // Appends `text` (UTF-8) and CR LF; a line feed inside `text` that has no carriage return
+    // before it gets one. Fails when no file is open or the write fails.
     bool WriteLine(std::string_view text);
     void Close();
 

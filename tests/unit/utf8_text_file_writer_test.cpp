@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "tests/unit/log_test_support.h"
 
 namespace tx {
@@ -28,6 +30,26 @@ TEST_F(UTF8TextFileWriterTest, CreatesFileWithByteOrderMarkAndCrLfLines) {
     writer.Close();
 
     EXPECT_EQ(ReadFile(path_), std::string(kBom) + "caf\xC3\xA9\r\n\r\n");
+}
+
+TEST_F(UTF8TextFileWriterTest, LineBreaksInsideTheTextEndWithCrLf) {
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"one\ntwo", "one\r\ntwo\r\n"}, {"\nlead", "\r\nlead\r\n"},
+        {"trail\n", "trail\r\n\r\n"},   {"kept\r\nas is", "kept\r\nas is\r\n"},
+        {"a\n\nb", "a\r\n\r\nb\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::remove(path_.c_str());
+        UTF8TextFileWriter writer;
+        ASSERT_TRUE(writer.Open(path_, false));
+        EXPECT_TRUE(writer.WriteLine(c.text));
+        writer.Close();
+        EXPECT_EQ(ReadFile(path_), c.written);
+    }
 }
 
 TEST_F(UTF8TextFileWriterTest, AppendsToExistingFileWithoutByteOrderMark) {
