@@ -100,7 +100,9 @@ void CurlPost::setProxy(const ProxySettings& proxy) {
     curl_easy_setopt(curl, CURLOPT_PROXY, proxy.hostAndPort.c_str());
     // The configured proxy serves every address: the environment's bypass list is not its own.
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
-    if (!proxy.userName.empty()) {
+    // The user name and the password are each set when given: a proxy may ask for a password
+    // alone.
+    if (!proxy.userName.empty() || !proxy.password.empty()) {
         curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.userName.c_str());
         curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
         curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));

@@ -242,11 +242,24 @@ TEST_F(HttpTransportTest, RedirectsWithinTheSchemeAreFollowedWithTheBody) {
 }
 
 TEST_F(HttpTransportTest, WinHttpSendsThroughTheConfiguredProxyWithItsCredentials) {
-    proxy_ = {"127.0.0.1:" + std::to_string(plain_.port()), "proxyuser", "secret"};
-    const HttpResult result = winhttp_->post("http://dispatcher.invalid/echo", "a=1", {});
-    EXPECT_TRUE(result.ok) << result.errorCode;
-    EXPECT_EQ(result.reply, "through the proxy");
-    EXPECT_EQ(seen().proxyAuthorization, "Basic cHJveHl1c2VyOnNlY3JldA==");
+    const struct {
+        const char* userName;
+        const char* password;
+        const char* authorization;
+    } cases[] = {
+        {"proxyuser", "secret", "Basic cHJveHl1c2VyOnNlY3JldA=="},
+        {"", "secret", "Basic OnNlY3JldA=="},
+        {"proxyuser", "", "Basic cHJveHl1c2VyOg=="},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.userName) + ":" + c.password);
+        proxy_ = {"127.0.0.1:" + std::to_string(plain_.port()), c.userName, c.password};
+        const HttpResult result = winhttp_->post("http://dispatcher.invalid/echo", "a=1", {});
+        EXPECT_TRUE(result.ok) << result.errorCode;
+        EXPECT_EQ(result.reply, "through the proxy");
+        EXPECT_EQ(seen().proxyAuthorization, c.authorization);
+    }
 }
 
 TEST_F(HttpTransportTest, AddressWithoutSchemeNeverGoesOutInPlainText) {
