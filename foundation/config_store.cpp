@@ -53,20 +53,22 @@ void ConfigStore::open(const std::string& configPath, const std::string& legacyP
     }
 }
 
-// Loads the file into the document; an unparsable file is moved aside so it is never overwritten.
+// Loads the file into the document; a file that does not parse or has another root is moved
+// aside so it is never overwritten.
 bool ConfigStore::loadLocked() {
     auto loaded = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result = loaded->load_file(path_.c_str());
-    if (result) {
+    if (result && loaded->child(kRoot)) {
         doc_ = std::move(loaded);
         return true;
     }
     if (result.status != pugi::status_file_not_found && Exists(path_)) {
         const std::string aside = path_ + ".bad";
+        const std::string why =
+            result ? std::string("no ") + kRoot + " root" : std::string(result.description());
         std::error_code ec;
         fs::rename(path_, aside, ec);
-        log_.trace(kLogName, "Unreadable configuration file (" + std::string(result.description()) +
-                                 ") kept as " + aside);
+        log_.trace(kLogName, "Unreadable configuration file (" + why + ") kept as " + aside);
     }
     return false;
 }

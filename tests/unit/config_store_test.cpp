@@ -121,12 +121,17 @@ TEST_F(ConfigStoreTest, LegacyFileIsIgnoredWhenAConfigurationExists) {
 }
 
 TEST_F(ConfigStoreTest, UnreadableFileIsKeptAsideNotOverwritten) {
-    const std::string broken = "<CONFIG><Login UserName=\"x\"";
-    folder_.write("config.xml", broken);
-    open();
-    EXPECT_EQ(ReadWholeFile(configPath() + ".bad"), broken);
-    EXPECT_EQ(ReadWholeFile(configPath()), kEmptyConfig);
-    EXPECT_TRUE(log_.contains("config.xml.bad"));
+    // A file that does not parse, or parses with another root, is nothing this program wrote.
+    for (const std::string broken : {"<CONFIG><Login UserName=\"x\"", "<OTHER a=\"1\"/>"}) {
+        SCOPED_TRACE(broken);
+        std::filesystem::remove(configPath() + ".bad");
+        folder_.write("config.xml", broken);
+        ConfigStore store(log_);
+        store.open(configPath(), legacyPath());
+        EXPECT_EQ(ReadWholeFile(configPath() + ".bad"), broken);
+        EXPECT_EQ(ReadWholeFile(configPath()), kEmptyConfig);
+        EXPECT_TRUE(log_.contains("config.xml.bad"));
+    }
 }
 
 TEST_F(ConfigStoreTest, DocumentWithoutRootGetsOne) {
@@ -135,6 +140,7 @@ TEST_F(ConfigStoreTest, DocumentWithoutRootGetsOne) {
     store_.write(cfg::kLoggingOn, "1");
     ASSERT_TRUE(store_.save());
     EXPECT_NE(ReadWholeFile(configPath()).find("<CONFIG>"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(configPath() + ".bad"), "<OTHER a=\"1\"/>");
 }
 
 TEST_F(ConfigStoreTest, FailedSaveKeepsTheDocumentInMemoryAndLogs) {
