@@ -6,12 +6,18 @@
 namespace tx {
 namespace {
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (size_t pos = text.find(from); pos != std::string::npos;
-         pos = text.find(from, pos + to.size())) {
-        text.replace(pos, from.size(), to);
+// Builds a new text rather than replacing in place, which GCC 12 at -O2 warns about (-Wrestrict).
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    result.reserve(text.size());
+    size_t start = 0;
+    for (size_t pos = text.find(from); pos != std::string_view::npos;
+         pos = text.find(from, start)) {
+        result.append(text.substr(start, pos - start)).append(to);
+        start = pos + from.size();
     }
-    return text;
+    result.append(text.substr(start));
+    return result;
 }
 
 }  // namespace
@@ -40,7 +46,7 @@ std::string DecodeFormValueBytes(std::string_view narrowText) {
 }
 
 std::string UnescapeListField(std::string_view text) {
-    return ReplaceAll(ReplaceAll(std::string(text), "[semi]", ";"), "[colon]", ":");
+    return ReplaceAll(ReplaceAll(text, "[semi]", ";"), "[colon]", ":");
 }
 
 }  // namespace tx

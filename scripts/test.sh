@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds with warnings as errors and sanitizers, runs every test.
+# Installs what the tests need, builds with warnings as errors (with sanitizers, and a release
+# build), runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,4 +10,7 @@ export no_proxy="127.0.0.1,localhost,::1${no_proxy:+,$no_proxy}"
 export NO_PROXY="$no_proxy"
 cmake --preset ci
 cmake --build --preset ci
+# The optimiser finds warnings a debug build does not: the release build must be clean too.
+cmake --preset release -DTX_WARNINGS_AS_ERRORS=ON
+cmake --build --preset release
 bash scripts/with-session-services.sh bash scripts/with-test-display.sh ctest --preset ci "$@"
