@@ -201,7 +201,7 @@ std::optional<std::string> CanonicalHeaders(const SignedRequest& request,
         bool found = false;
         for (const auto& [key, value] : request.headers) {
             if (SameName(key, name)) {
-                values += (found ? "," : "") + CanonicalValue(value);
+                values.append(found ? "," : "").append(CanonicalValue(value));
                 found = true;
             }
         }

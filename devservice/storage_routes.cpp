@@ -111,7 +111,9 @@ void StorageRoutes::store(const std::string& bucket, const std::string& key,
         Refuse(response, {500, "InternalError"}, "the object could not be stored", request.path);
         return;
     }
-    response.set_header("ETag", "\"" + Md5Hex(request.body) + "\"");
+    std::string etag = "\"";
+    etag.append(Md5Hex(request.body)).append("\"");
+    response.set_header("ETag", etag);
 }
 
 }  // namespace tx::dev

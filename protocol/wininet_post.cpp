@@ -20,7 +20,9 @@ std::string InvalidStatusLine(const HttpResult& result) {
 }  // namespace
 
 std::string BracketedFunction(std::string_view function) {
-    return "[" + std::string(function) + "]";
+    std::string text = "[";
+    text.append(function).append("]");
+    return text;
 }
 
 HttpResult PostWithWinInet(HttpTransport& winInet, Logger& log, WinInetPostLines lines,
