@@ -61,19 +61,6 @@ FileVersion VersionOf(const std::string& path) {
             static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-// The screenshot program's arguments as the log shows them: the path quoted, the rest as they are.
-std::string NirshotArgumentText(const std::vector<std::string>& arguments) {
-    std::string text;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        text += (i == 0 ? "" : " ") + (i == 1 ? Quoted(arguments[i]) : arguments[i]);
-    }
-    return text;
-}
-
 std::string MethodLogName(int method) {
     switch (method) {
         case 1:
@@ -184,12 +171,12 @@ int ScreenshotTaker::captureWithNirshot(const Frame& frame) {
     const CommandLine command{
         JoinPath(s_.applicationFolder, "nirshot"),
         {"savescreenshot", frame.screenshot, std::to_string(area.left), std::to_string(area.top),
-         std::to_string(area.width()), std::to_string(area.height())}};
+         std::to_string(area.width()), std::to_string(area.height())},
+        {1}};
     const int result = runCaptureProgram(command, "nirshot");
     trace(kName, "call nirshot (timeout: " +
                      std::to_string(CaptureTimeoutSeconds(s_.captureTimeoutSeconds)) +
-                     ") param: " + NirshotArgumentText(command.arguments) +
-                     ", result: " + std::to_string(result));
+                     ") param: " + command.argumentText() + ", result: " + std::to_string(result));
     if (!FileExists(frame.screenshot)) {
         trace(kName, "File not found: " + frame.screenshot);
         return -1;
@@ -233,8 +220,8 @@ int ScreenshotTaker::captureWithDeskshot(const Frame& frame) {
     constexpr const char* kName = "TakeScreenshot3";
     const std::string bitmapPath = ScreenshotPath(s_.imageFolder, frame.t, ".bmp");
     RemoveFile(bitmapPath);  // an old file must never pass for this capture
-    const CommandLine command{JoinPath(s_.applicationFolder, "deskshot"),
-                              {bitmapPath, std::string(kCaptureMarker)}};
+    const CommandLine command{
+        JoinPath(s_.applicationFolder, "deskshot"), {bitmapPath, std::string(kCaptureMarker)}, {0}};
     const int result = runCaptureProgram(command, "deskshot");
     trace(kName, "Execute Command (timeout: " +
                      std::to_string(CaptureTimeoutSeconds(s_.captureTimeoutSeconds)) +
@@ -385,10 +372,9 @@ void ScreenshotTaker::replaceWithNoScreenImages(const Frame& frame) {
 
 int ScreenshotTaker::SS_DoBlurImage(const std::string& path, int level) {
     constexpr const char* kName = "SS_DoBlurImage";
-    const CommandLine command{JoinPath(s_.applicationFolder, "imgblur"),
-                              {path, std::to_string(level)}};
-    trace(kName,
-          "Execute Command to blur image [" + Quoted(path) + " " + std::to_string(level) + "]");
+    const CommandLine command{
+        JoinPath(s_.applicationFolder, "imgblur"), {path, std::to_string(level)}, {0}};
+    trace(kName, "Execute Command to blur image [" + command.argumentText() + "]");
     const FileVersion before = VersionOf(path);
     int result = s_.runner.ExecuteCommand(command, kBlurTimeoutSeconds);
     trace(kName, "Command returns status " + std::to_string(result));

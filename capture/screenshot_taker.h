@@ -14,8 +14,8 @@
 #include "foundation/server_time_source.h"
 #include "foundation/user_operation_sink.h"
 #include "platform/clock.h"
+#include "platform/process_runner.h"
 #include "platform/screen_source.h"
-#include "queue/process_runner.h"
 
 namespace tx {
 

@@ -19,19 +19,6 @@ bool IsBlankOrControl(char c) {
     return byte <= 0x20 || byte == 0x7F;
 }
 
-// The arguments as one line for the log, each argument with a blank in double quotes.
-std::string ArgumentsText(const CommandLine& command) {
-    std::string text;
-    for (const std::string& argument : command.arguments) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        const bool quoted = argument.empty() || argument.find(' ') != std::string::npos;
-        text += quoted ? '"' + argument + '"' : argument;
-    }
-    return text;
-}
-
 void RemoveDownload(const SpeedTestSettings& settings, Logger& log) {
     const std::string file = SpeedTestDownloadFile(settings);
     std::error_code ignored;
@@ -84,7 +71,7 @@ int64_t DoDetectNetworkSpeed(ProcessRunner& runner, const SpeedTestSettings& set
     // A log left by an earlier run must not stand in for one the tool did not write.
     std::filesystem::remove(SpeedTestLogFile(settings), error);
     const CommandLine command = SpeedTestCommand(settings);
-    log.debugTrace(kFunction, "Execute Command: " + command.program + " " + ArgumentsText(command));
+    log.debugTrace(kFunction, "Execute Command: " + command.text());
     const int status = runner.ExecuteCommand(command, kSpeedTestTimeoutSeconds);
     log.debugTrace(kFunction, "Command Status: " + std::to_string(status));
     const int64_t bitsPerSecond =

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "foundation/logger.h"
+#include "platform/process_runner.h"
 #include "platform/system_program.h"
-#include "queue/process_runner.h"
 
 namespace tx {
 

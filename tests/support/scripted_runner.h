@@ -3,11 +3,12 @@
 #include <functional>
 #include <vector>
 
-#include "queue/process_runner.h"
+#include "platform/process_runner.h"
 
 namespace tx::test {
 
 // Records every command and plays the program with `program`, which returns the wait result.
+// Programs started without waiting are recorded and get `startResult`.
 class ScriptedRunner final : public ProcessRunner {
   public:
     struct Call {
@@ -19,12 +20,16 @@ class ScriptedRunner final : public ProcessRunner {
         calls.push_back({command, timeoutSeconds});
         return program(command);
     }
-    Result<pid_t> ExecuteCommandNoWait(const CommandLine&) override {
-        return Result<pid_t>::fail("not used");
+    Result<pid_t> ExecuteCommandNoWait(const CommandLine& command) override {
+        started.push_back(command);
+        return startResult;
     }
     bool TerminateProcessById(pid_t) override { return false; }
 
     std::vector<Call> calls;
+    // Programs started without waiting, and what starting them gives.
+    std::vector<CommandLine> started;
+    Result<pid_t> startResult = Result<pid_t>::fail("not started");
     std::function<int(const CommandLine&)> program = [](const CommandLine&) { return 0; };
 };
 

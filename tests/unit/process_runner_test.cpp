@@ -14,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "queue/posix_process_runner.h"
+#include "foundation/trace_process_log.h"
+#include "platform/linux/posix_process_runner.h"
 #include "tests/support/recording_logger.h"
 #include "tests/unit/temp_folder.h"
 
@@ -66,7 +67,8 @@ bool IsCollected(pid_t pid) {
 class ProcessRunnerTest : public ::testing::Test {
   protected:
     test::RecordingLogger log_;
-    PosixProcessRunner runner_{log_, 200ms};
+    TraceProcessLog runnerLog_{log_};
+    PosixProcessRunner runner_{runnerLog_, 200ms};
     test::TempFolder folder_;
 };
 
@@ -220,9 +222,15 @@ TEST(CommandLineTest, TextQuotesOnlyWhereNeeded) {
         {{"/opt/app/tool", {}}, "/opt/app/tool"},
         {{"/opt/app/tool", {"3000", "/tmp/a b.jpg", "1"}}, "/opt/app/tool 3000 \"/tmp/a b.jpg\" 1"},
         {{"/opt/app/tool", {"", "tab\there"}}, "/opt/app/tool \"\" \"tab\there\""},
+        {{"/opt/app/tool", {"s", "/tmp/a.jpg", "0", "/tmp/b c.txt"}, {1, 3}},
+         "/opt/app/tool s \"/tmp/a.jpg\" 0 \"/tmp/b c.txt\""},
+        {{"/opt/app/tool", {"/devnum", "1"}, {}}, "/opt/app/tool /devnum 1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.command.text(), c.text);
+        EXPECT_EQ(
+            c.command.program + (c.command.arguments.empty() ? "" : " ") + c.command.argumentText(),
+            c.text);
     }
 }
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/trace_process_log.h"
+#include "platform/linux/posix_process_runner.h"
 #include "protocol/network_speed_test.h"
 #include "protocol/speed_test_log.h"
-#include "queue/posix_process_runner.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/scripted_runner.h"
 #include "tests/unit/loopback_http_server.h"
@@ -171,7 +172,8 @@ TEST_F(SpeedTestTest, MeasuresARealDownloadWithWget) {
         res.set_content(payload, "application/octet-stream");
     });
     ASSERT_TRUE(server.start());
-    PosixProcessRunner runner(log_);
+    TraceProcessLog runnerLog(log_);
+    PosixProcessRunner runner(runnerLog);
     SpeedTestSettings real = settings(server.address("/files/speed.bin"));
     real.programFolder = kSystemProgramFolder;
     EXPECT_GT(DoDetectNetworkSpeed(runner, real, log_), 0);

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <set>
 
-#include "foundation/logger.h"
-#include "queue/process_runner.h"
+#include "platform/process_log.h"
+#include "platform/process_runner.h"
 
 namespace tx {
 
@@ -20,7 +20,7 @@ class PosixProcessRunner final : public ProcessRunner {
     static constexpr std::chrono::milliseconds kDefaultTerminationGrace{2000};
 
     explicit PosixProcessRunner(
-        Logger& log, std::chrono::milliseconds terminationGrace = kDefaultTerminationGrace);
+        ProcessLog& log, std::chrono::milliseconds terminationGrace = kDefaultTerminationGrace);
     ~PosixProcessRunner() override;
     PosixProcessRunner(const PosixProcessRunner&) = delete;
     PosixProcessRunner& operator=(const PosixProcessRunner&) = delete;
@@ -38,7 +38,7 @@ class PosixProcessRunner final : public ProcessRunner {
     bool WaitForExit(const Child& child, std::chrono::milliseconds limit, int& error) const;
     void ReapFinishedLocked();
 
-    Logger& log_;
+    ProcessLog& log_;
     std::chrono::milliseconds terminationGrace_;
     std::mutex mutex_;
     std::set<pid_t> detached_;  // started without waiting and not reaped yet

@@ -1,4 +1,4 @@
-#include "queue/posix_process_runner.h"
+#include "platform/linux/posix_process_runner.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -169,7 +169,7 @@ class PosixProcessRunner::Child {
     int openError_ = 0;
 };
 
-PosixProcessRunner::PosixProcessRunner(Logger& log, std::chrono::milliseconds terminationGrace)
+PosixProcessRunner::PosixProcessRunner(ProcessLog& log, std::chrono::milliseconds terminationGrace)
     : log_(log), terminationGrace_(terminationGrace) {}
 
 PosixProcessRunner::~PosixProcessRunner() {

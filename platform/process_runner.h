@@ -2,10 +2,7 @@
 
 #include <sys/types.h>
 
-#include <string>
-#include <vector>
-
-#include "foundation/logger.h"
+#include "platform/command_line.h"
 #include "platform/result.h"
 
 namespace tx {
@@ -15,16 +12,6 @@ inline constexpr int kProcessEnded = 0;
 inline constexpr int kProcessTimedOut = 258;
 inline constexpr int kProcessWaitAbandoned = 128;
 inline constexpr int kProcessWaitFailed = -1;
-
-// A program by absolute path and its arguments, each passed as it is (no shell, no quoting).
-struct CommandLine {
-    std::string program;
-    std::vector<std::string> arguments;
-
-    // The one-line form for logs: program, a blank, the arguments separated by blanks, each
-    // argument that holds a blank or is empty in double quotes.
-    std::string text() const;
-};
 
 // Starts helper and outside programs as child processes.
 class ProcessRunner {
