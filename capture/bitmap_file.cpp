@@ -1,11 +1,10 @@
 #include "capture/bitmap_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "platform/file_io.h"
 
 namespace tx {
 namespace {
@@ -67,13 +66,6 @@ Result<BitmapLayout> ReadLayout(const std::vector<uint8_t>& bytes) {
         return Result<BitmapLayout>::fail("Truncated bitmap file");
     }
     return layout;
-}
-
-// The file was created or truncated: a part of the buffer must not pass for the whole, so the
-// file goes.
-Status WriteFailed(const std::string& path, int error) {
-    unlink(path.c_str());
-    return Status::fail("SaveVectorToFile : can't write to file " + path, error);
 }
 
 }  // namespace
@@ -138,27 +130,14 @@ Result<Image> BitmapFile::Decode(const std::vector<uint8_t>& bytes) {
 }
 
 Status SaveVectorToFile(const std::string& path, std::span<const uint8_t> buffer) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return Status::fail("SaveVectorToFile : can't open file " + path, errno);
+    const std::string_view bytes(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+    const Status saved = SystemFileIo().writeFile(path, bytes, 0644);
+    if (saved) {
+        return saved;
     }
-    size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t n = write(fd, buffer.data() + done, buffer.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int error = errno;
-            close(fd);
-            return WriteFailed(path, error);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (close(fd) != 0) {
-        return WriteFailed(path, errno);
-    }
-    return Status::ok();
+    const std::string what =
+        FailedToOpen(saved.error()) ? "can't open file " : "can't write to file ";
+    return Status::fail("SaveVectorToFile : " + what + path, saved.error().code);
 }
 
 }  // namespace tx

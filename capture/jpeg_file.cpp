@@ -1,20 +1,15 @@
 #include "capture/jpeg_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <limits>
 #include <memory>
 #include <new>
 #include <string_view>
 
 #include "capture/bitmap_file.h"
-#include "platform/atomic_file.h"
+#include "platform/file_io.h"
 #include "platform/large_buffer.h"
-#include "platform/linux/unique_fd.h"
 
 namespace tx {
 namespace {
@@ -95,29 +90,14 @@ Result<EncodedJpeg> Compress(const ImageView& image, int quality) {
     return out;
 }
 
-// The whole file of a regular file, sized from its length and read in one go.
+// The whole file as bytes.
 Result<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) {
-        return Result<std::vector<uint8_t>>::fail("Cannot open " + path, errno);
+    Result<std::string> content = SystemFileIo().readFile(path);
+    if (!content) {
+        return content.error();
     }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return Result<std::vector<uint8_t>>::fail("Cannot read " + path);
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return Result<std::vector<uint8_t>>::fail("Cannot read " + path);
-        }
-        filled += static_cast<size_t>(got);
-    }
-    return bytes;
+    const std::string& text = *content;
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 }  // namespace
@@ -136,7 +116,7 @@ Status SaveJpeg(const std::string& path, const ImageView& image, int quality) {
     if (!encoded) {
         return Status::fail(encoded.message() + " for " + path);
     }
-    return WriteFileAtomically(path, encoded->bytes(), 0644);
+    return SystemFileIo().writeAtomically(path, encoded->bytes(), 0644);
 }
 
 Result<Image> DecodeJpeg(const std::vector<uint8_t>& bytes) {

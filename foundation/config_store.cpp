@@ -1,12 +1,13 @@
 #include "foundation/config_store.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <sstream>
 #include <system_error>
 
 #include "foundation/config_values.h"
-#include "platform/atomic_file.h"
+#include "platform/file_io.h"
 
 namespace tx {
 namespace {
@@ -36,7 +37,8 @@ bool AdoptLegacyFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-ConfigStore::ConfigStore(Logger& log) : log_(log), doc_(std::make_unique<pugi::xml_document>()) {}
+ConfigStore::ConfigStore(Logger& log, FileIo& files)
+    : log_(log), files_(files), doc_(std::make_unique<pugi::xml_document>()) {}
 
 ConfigStore::~ConfigStore() = default;
 
@@ -53,24 +55,31 @@ void ConfigStore::open(const std::string& configPath, const std::string& legacyP
     }
 }
 
-// Loads the file into the document; a file that does not parse or has another root is moved
-// aside so it is never overwritten.
+// Loads the file into the document; a file that cannot be read, does not parse or has another
+// root is moved aside so it is never overwritten.
 bool ConfigStore::loadLocked() {
+    const Result<std::string> text = files_.readFile(path_);
+    if (!text) {
+        if (text.error().code != ENOENT && Exists(path_)) {
+            keepAsideLocked(text.message());
+        }
+        return false;
+    }
     auto loaded = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result = loaded->load_file(path_.c_str());
-    if (result && loaded->child(kRoot)) {
-        doc_ = std::move(loaded);
-        return true;
+    const pugi::xml_parse_result result = loaded->load_buffer(text->data(), text->size());
+    if (!result || !loaded->child(kRoot)) {
+        keepAsideLocked(result ? std::string("no ") + kRoot + " root"
+                               : std::string(result.description()));
+        return false;
     }
-    if (result.status != pugi::status_file_not_found && Exists(path_)) {
-        const std::string aside = path_ + ".bad";
-        const std::string why =
-            result ? std::string("no ") + kRoot + " root" : std::string(result.description());
-        std::error_code ec;
-        fs::rename(path_, aside, ec);
-        log_.trace(kLogName, "Unreadable configuration file (" + why + ") kept as " + aside);
-    }
-    return false;
+    doc_ = std::move(loaded);
+    return true;
+}
+
+void ConfigStore::keepAsideLocked(const std::string& reason) {
+    const std::string aside = path_ + ".bad";
+    (void)files_.renameFile(path_, aside);
+    log_.trace(kLogName, "Unreadable configuration file (" + reason + ") kept as " + aside);
 }
 
 std::string ConfigStore::read(ConfigKey key) const {
@@ -125,14 +134,19 @@ Status ConfigStore::save() {
 }
 
 Status ConfigStore::saveLocked() {
-    std::ostringstream text;
-    doc_->save(text, "\t", pugi::format_default, pugi::encoding_utf8);
-    Status written = WriteFileAtomically(path_, text.str());
+    std::ostringstream out;
+    doc_->save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    const std::string text = out.str();
+    Status written = files_.writeAtomically(path_, text);
     if (!written) {
         log_.trace(kLogName, "Cannot save the configuration: " + written.message());
         return written;
     }
-    loadLocked();
+    // What was written, read back as a load of the file would read it.
+    auto saved = std::make_unique<pugi::xml_document>();
+    if (saved->load_buffer(text.data(), text.size())) {
+        doc_ = std::move(saved);
+    }
     return Status::ok();
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/config_keys.h"
 #include "foundation/logger.h"
+#include "platform/file_io.h"
 #include "platform/result.h"
 
 namespace pugi {
@@ -20,7 +21,7 @@ namespace tx {
 // only on save. Every call is serialised by one lock, so any thread may read.
 class ConfigStore {
   public:
-    explicit ConfigStore(Logger& log);
+    explicit ConfigStore(Logger& log, FileIo& files = SystemFileIo());
     ~ConfigStore();
     ConfigStore(const ConfigStore&) = delete;
     ConfigStore& operator=(const ConfigStore&) = delete;
@@ -42,17 +43,20 @@ class ConfigStore {
     // Removes the attribute when present.
     void remove(ConfigKey key);
 
-    // Writes the whole document atomically and reloads it from the file. A failed save keeps the
-    // in-memory document and is logged.
+    // Writes the whole document atomically; the in-memory document becomes exactly what was
+    // written. A failed save keeps the in-memory document and is logged.
     Status save();
 
     const std::string& path() const { return path_; }
 
   private:
     bool loadLocked();
+    // Keeps an unreadable file aside as "<path>.bad", so that it is never overwritten.
+    void keepAsideLocked(const std::string& reason);
     Status saveLocked();
 
     Logger& log_;
+    FileIo& files_;
     mutable std::mutex mutex_;
     std::unique_ptr<pugi::xml_document> doc_;
     std::string path_;

@@ -3,20 +3,15 @@
 #include <zlib.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
+#include <string_view>
+
+#include "platform/file_io.h"
 
 namespace tx {
 namespace {
 
-constexpr size_t kBlockSize = 4096;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+constexpr size_t kBlockSize = 1 << 20;
 
 // "0x" and eight lower-case hex digits.
 std::string Hex8(uint32_t value) {
@@ -28,22 +23,21 @@ std::string Hex8(uint32_t value) {
 }  // namespace
 
 Result<uint32_t> CCrc32Static::FileCrc32(const std::filesystem::path& path) {
-    // "e": the descriptor is not inherited by programs this process starts.
-    const FileHandle file(std::fopen(path.c_str(), "rbe"));
-    if (!file) {
-        return 0u;
+    const Result<std::string> content = SystemFileIo().readFile(path.string());
+    if (!content) {
+        if (FailedToOpen(content.error())) {
+            return 0u;
+        }
+        return content.error();
     }
     uLong crc = crc32(0L, Z_NULL, 0);
-    std::array<unsigned char, kBlockSize> block;
-    errno = 0;
-    size_t got = 0;
-    while ((got = std::fread(block.data(), 1, block.size(), file.get())) > 0) {
-        crc = crc32(crc, block.data(), static_cast<uInt>(got));
-    }
-    if (std::ferror(file.get())) {
-        const int error = errno != 0 ? errno : EIO;
-        return Result<uint32_t>::fail("Cannot read " + path.string() + ": " + std::strerror(error),
-                                      error);
+    std::string_view rest = *content;
+    // zlib takes at most a uInt at a time.
+    while (!rest.empty()) {
+        const std::string_view block = rest.substr(0, kBlockSize);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()),
+                    static_cast<uInt>(block.size()));
+        rest.remove_prefix(block.size());
     }
     return static_cast<uint32_t>(crc);
 }

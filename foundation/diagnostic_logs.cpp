@@ -23,11 +23,6 @@ namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr std::string_view kConfigFileName = "config.xml";
 
-bool IsMissingOrEmpty(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) != 0 || info.st_size == 0;
-}
-
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
@@ -59,10 +54,11 @@ std::vector<std::string> MainLogNamesIn(const std::string& folder) {
 }  // namespace
 
 DiagnosticLogs::DiagnosticLogs(DiagnosticLogsSettings settings, const Clock& clock,
-                               const ServerTimeSource& serverTime)
+                               const ServerTimeSource& serverTime, FileIo& files)
     : settings_(std::move(settings)),
       clock_(clock),
       serverTime_(serverTime),
+      files_(files),
       mainLogSwitch_(cfg::kDefaultLoggingOn),
       retentionDays_(cfg::kDefaultLoggingDaysKept) {}
 
@@ -100,8 +96,9 @@ void DiagnosticLogs::writeTraceLine(std::string_view function, std::string_view 
 
 void DiagnosticLogs::appendLine(const std::string& fileName, std::string_view line) {
     const std::string path = pathOf(fileName);
-    UTF8TextFileWriter writer;
-    if (writer.Open(path, IsMissingOrEmpty(path))) {
+    const Result<uint64_t> size = files_.fileSize(path);
+    UTF8TextFileWriter writer(files_);
+    if (writer.Open(path, !size || *size == 0)) {
         (void)writer.WriteLine(line);
     }
 }

@@ -8,6 +8,7 @@
 #include "foundation/server_time_source.h"
 #include "platform/clock.h"
 #include "platform/desktop_shell.h"
+#include "platform/file_io.h"
 #include "platform/result.h"
 
 namespace tx {
@@ -22,11 +23,11 @@ struct DiagnosticLogsSettings {
 
 // The daily main log and the two monthly traces in the data folder. Every line opens its file,
 // appends, and closes it again; one lock per object keeps lines from different threads whole.
-// A line that cannot be written is dropped silently.
+// A line that cannot be written is dropped silently and leaves no part of it in the file.
 class DiagnosticLogs final : public Logger {
   public:
     DiagnosticLogs(DiagnosticLogsSettings settings, const Clock& clock,
-                   const ServerTimeSource& serverTime);
+                   const ServerTimeSource& serverTime, FileIo& files = SystemFileIo());
 
     void main(std::string_view function, std::string_view message) override;
     void trace(std::string_view function, std::string_view message,
@@ -63,6 +64,7 @@ class DiagnosticLogs final : public Logger {
     const DiagnosticLogsSettings settings_;
     const Clock& clock_;
     const ServerTimeSource& serverTime_;
+    FileIo& files_;
 
     mutable std::mutex settingsMutex_;
     int mainLogSwitch_;

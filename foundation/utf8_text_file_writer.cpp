@@ -1,34 +1,30 @@
 #include "foundation/utf8_text_file_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 namespace tx {
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kFileMode = 0600;
 
 }  // namespace
-
-UTF8TextFileWriter::~UTF8TextFileWriter() {
-    Close();
-}
 
 bool UTF8TextFileWriter::Open(const std::string& path, bool writeByteOrderMark) {
     Close();
     lastError_.clear();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-        lastError_ =
-            "UTF8TextFileWriter::Open() - cannot open " + path + ": " + std::strerror(errno);
-        return false;
+    path_ = path;
+    open_ = true;
+    if (writeByteOrderMark) {
+        if (!WriteBOM()) {
+            Close();
+            return false;
+        }
+        return true;
     }
-    if (writeByteOrderMark && !WriteBOM()) {
+    // An empty append creates the file without changing one that exists.
+    if (const Status created = files_.appendFile(path, {}, kFileMode); !created) {
+        lastError_ = "UTF8TextFileWriter::Open() - " + created.message();
         Close();
         return false;
     }
@@ -36,7 +32,7 @@ bool UTF8TextFileWriter::Open(const std::string& path, bool writeByteOrderMark) 
 }
 
 bool UTF8TextFileWriter::WriteBOM() {
-    if (!WriteAll(kByteOrderMark)) {
+    if (!files_.appendWhole(path_, kByteOrderMark, kFileMode)) {
         lastError_ = "UTF8TextFileWriter::WriteBOM() - Error in writing BOM bytes.";
         return false;
     }
@@ -45,7 +41,7 @@ bool UTF8TextFileWriter::WriteBOM() {
 
 bool UTF8TextFileWriter::WriteLine(std::string_view text) {
     lastError_.clear();
-    if (fd_ < 0) {
+    if (!open_) {
         lastError_ = "UTF8TextFileWriter::WriteLine() - no file is open.";
         return false;
     }
@@ -59,37 +55,16 @@ bool UTF8TextFileWriter::WriteLine(std::string_view text) {
         line.push_back(text[i]);
     }
     line.append(kLineEnd);
-    if (!WriteAll(line)) {
-        lastError_ = std::string("UTF8TextFileWriter::WriteLine() - ") + std::strerror(errno);
+    if (const Status written = files_.appendWhole(path_, line, kFileMode); !written) {
+        lastError_ = "UTF8TextFileWriter::WriteLine() - " + written.message();
         return false;
     }
     return true;
 }
 
-// One write call for the whole buffer; the loop only continues after a signal or a short write.
-bool UTF8TextFileWriter::WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            return false;
-        }
-        if (written == 0) {
-            errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 void UTF8TextFileWriter::Close() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    open_ = false;
+    path_.clear();
 }
 
 }  // namespace tx

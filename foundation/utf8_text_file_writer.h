@@ -3,14 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_io.h"
+
 namespace tx {
 
-// Appends UTF-8 lines ending in CR LF to a text file. The file stays open from Open until Close
-// or until the writer goes.
+// Appends UTF-8 lines ending in CR LF to a text file, each line whole or not at all: a line that
+// cannot be written completely is taken back, so that the file never ends in a fragment. The
+// file is named by Open and written until Close or until the writer goes.
 class UTF8TextFileWriter {
   public:
-    UTF8TextFileWriter() = default;
-    ~UTF8TextFileWriter();
+    explicit UTF8TextFileWriter(FileIo& files = SystemFileIo()) : files_(files) {}
     UTF8TextFileWriter(const UTF8TextFileWriter&) = delete;
     UTF8TextFileWriter& operator=(const UTF8TextFileWriter&) = delete;
 
@@ -23,15 +25,16 @@ class UTF8TextFileWriter {
     bool WriteLine(std::string_view text);
     void Close();
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return open_; }
     // Why the last Open or WriteLine failed; empty after a success.
     const std::string& lastError() const { return lastError_; }
 
   private:
     bool WriteBOM();
-    bool WriteAll(std::string_view bytes);
 
-    int fd_ = -1;
+    FileIo& files_;
+    std::string path_;
+    bool open_ = false;
     std::string lastError_;
 };
 

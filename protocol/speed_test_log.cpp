@@ -2,13 +2,27 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_io.h"
 
 namespace tx {
 namespace {
 
 constexpr size_t kLinePiece = 1023;
 constexpr std::string_view kSaved = "saved";
+
+// The lines of `text` without their "\n"; a last line needs no line end.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
 
 int64_t UnitFactor(std::string_view unit) {
     if (unit == "MB/s") {
@@ -67,14 +81,13 @@ bool ParseSpeedLine(std::string_view line, SpeedLine& speed) {
 }
 
 int64_t ParseNetworkSpeedFile(const std::string& path, Logger& log) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const Result<std::string> content = SystemFileIo().readFile(path);
+    if (!content) {
         log.debugTrace("ParseNetworkSpeedFile", "Cannot open file " + path);
         return 0;
     }
     int64_t bitsPerSecond = 0;
-    std::string line;
-    while (std::getline(file, line)) {
+    for (const std::string_view line : Lines(*content)) {
         for (size_t start = 0; start == 0 || start < line.size(); start += kLinePiece) {
             const std::string_view piece = std::string_view(line).substr(start, kLinePiece);
             SpeedLine speed;

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/atomic_file.h"
+#include "platform/file_io.h"
 #include "platform/linux/errno_text.h"
 
 namespace tx {
@@ -106,7 +106,7 @@ Status XdgAutostart::add(const std::string& name, const std::string& programPath
     if (Status opened = open(); !opened) {
         return opened;
     }
-    return WriteFileAtomically(entryPath(name), DesktopEntry(name, programPath), 0644);
+    return SystemFileIo().writeAtomically(entryPath(name), DesktopEntry(name, programPath), 0644);
 }
 
 Status XdgAutostart::remove(const std::string& name) {

@@ -3,43 +3,16 @@
 #include "capture/bitmap_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/unit/temp_folder.h"
 
 namespace tx {
 namespace {
-
-// Lowers this process's file size limit for the life of the object; a write past it fails with
-// EFBIG instead of raising a signal.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        applied_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool applied() const { return applied_; }
-
-  private:
-    rlimit saved_{};
-    bool applied_ = false;
-    sighandler_t previousHandler_ = SIG_DFL;
-};
 
 class SaveVectorToFileTest : public ::testing::Test {
   protected:
@@ -58,7 +31,7 @@ TEST_F(SaveVectorToFileTest, FailedWriteRemovesThePartialFile) {
     const std::vector<uint8_t> bytes(8192, 0x5a);
     Status saved;
     {
-        const FileSizeLimit limit(4096);
+        const test::FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.applied());
         saved = SaveVectorToFile(path_, bytes);
     }
