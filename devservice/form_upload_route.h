@@ -15,7 +15,14 @@ namespace tx::dev {
 // `iscached`, `iscacheok`) and the files `userfile1` (screenshot) and `userfile2` (webcam
 // image). The screen record must be the user's and the signature the one its reply gave. The
 // images are stored in the bucket "form" as "screen_<file id>.jpg" and "video_<file id>.jpg".
-// Answers 200 once they are stored; faults of the action "uploadscreen" apply.
+//
+// An auxiliary screenshot comes the same way, without a screen record of its own: its file id is
+// "<user id>_<time stamp>" and its signature the client's placeholder "serversig_TODO". It is
+// taken when no record has that file id and the user exists, and is stored as
+// "auxiliary_<file id>.jpg" (and "auxiliary_video_<file id>.jpg"), whether or not the record
+// that lists it has come yet.
+//
+// Answers 200 once the images are stored; faults of the action "uploadscreen" apply.
 class FormUploadRoute {
   public:
     FormUploadRoute(LoggedTimeStore& loggedTime, ObjectStore& objects, ServiceDatabase& db,
@@ -29,7 +36,14 @@ class FormUploadRoute {
 
     void upload(const httplib::Request& request, httplib::Response& response);
     // The HTTP status and text of the answer to a fault-free upload.
-    std::pair<int, std::string> store(const httplib::Request& request, const Fields& fields);
+    using Answer = std::pair<int, std::string>;
+    Answer store(const httplib::Request& request, const Fields& fields);
+    Answer storeSlotImages(const httplib::Request& request, const Fields& fields,
+                           const StoredScreenRecord& record);
+    Answer storeAuxiliaryImage(const httplib::Request& request, const Fields& fields);
+    // Puts `userfile1` and, when sent, `userfile2` under the two keys; false when one fails.
+    bool putImages(const httplib::Request& request, const std::string& screenKey,
+                   const std::string& webcamKey);
 
     LoggedTimeStore& loggedTime_;
     ObjectStore& objects_;

@@ -18,6 +18,11 @@ CREATE TABLE IF NOT EXISTS activity_items (record_id INTEGER, position INTEGER, 
     idle_flag TEXT);
 CREATE TABLE IF NOT EXISTS user_operations (record_id INTEGER, position INTEGER, timestamp TEXT,
     action TEXT, notes TEXT);
+CREATE TABLE IF NOT EXISTS auxiliary_listings (record_id INTEGER, position INTEGER,
+    timestamp TEXT, file_id TEXT);
+CREATE TABLE IF NOT EXISTS auxiliary_images (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT,
+    file_id TEXT, taken INTEGER, project_id TEXT, has_video INTEGER, received INTEGER,
+    times_received INTEGER, UNIQUE (user_id, file_id));
 CREATE TABLE IF NOT EXISTS offline_periods (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT,
     project_id TEXT, activity_id TEXT, from_time INTEGER, to_time INTEGER, note TEXT);
 )sql";
@@ -190,6 +195,17 @@ Status LoggedTimeStore::insertHistories(const std::string& recordId,
                  .bind(3, item.timestamp)
                  .bind(4, item.action)
                  .bind(5, item.notes)
+                 .run()) {
+            return Status::fail(sqlite3_errmsg(db_.get()));
+        }
+    }
+    position = 0;
+    for (const AuxiliaryListing& item : request.auxiliaryScreenshots) {
+        SqliteStatement insert(db_.get(), "INSERT INTO auxiliary_listings VALUES (?, ?, ?, ?)");
+        if (!insert.bind(1, id)
+                 .bind(2, position++)
+                 .bind(3, item.timestamp)
+                 .bind(4, item.fileId)
                  .run()) {
             return Status::fail(sqlite3_errmsg(db_.get()));
         }

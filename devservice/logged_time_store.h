@@ -31,6 +31,19 @@ struct StoredScreenRecord {
     bool imagesUploaded = false;
 };
 
+// An auxiliary screenshot the user uploaded; the screen record that lists its file id may come
+// before or after it.
+struct AuxiliaryImage {
+    std::string userId;
+    std::string fileId;
+    // The time stamp in its file id, "<user id>_<taken>".
+    std::int64_t taken = 0;
+    std::string projectId;
+    bool hasVideo = false;
+    std::int64_t received = 0;
+    int timesReceived = 0;
+};
+
 // A period the user added as offline time on the web page.
 struct OfflinePeriod {
     std::string userId;
@@ -41,8 +54,9 @@ struct OfflinePeriod {
     std::string note;
 };
 
-// The time users logged: screen records with their activity items and user operations, and
-// offline periods, in the service's SQLite file. Safe to use from the server's worker threads.
+// The time users logged: screen records with their activity items, user operations and listed
+// auxiliary screenshots, the uploaded auxiliary screenshots, and offline periods, in the
+// service's SQLite file. Safe to use from the server's worker threads.
 class LoggedTimeStore {
   public:
     static Result<std::unique_ptr<LoggedTimeStore>> Open(const std::string& path);
@@ -65,6 +79,14 @@ class LoggedTimeStore {
     std::vector<StoredScreenRecord> recordsOf(const std::string& userId) const;
     std::vector<ActivityItem> activitiesOf(const std::string& recordId) const;
     std::vector<UserOperation> operationsOf(const std::string& recordId) const;
+    // The auxiliary screenshots the record lists, in its order.
+    std::vector<AuxiliaryListing> auxiliaryListingsOf(const std::string& recordId) const;
+
+    // Keeps an uploaded auxiliary screenshot; one uploaded again (its answer was lost) replaces
+    // the first and counts one more receipt.
+    Status addAuxiliaryImage(const AuxiliaryImage& image);
+    // The user's auxiliary screenshots, oldest first.
+    std::vector<AuxiliaryImage> auxiliaryImagesOf(const std::string& userId) const;
 
     Status addOfflinePeriod(const OfflinePeriod& period);
     std::vector<OfflinePeriod> offlinePeriodsOf(const std::string& userId) const;

@@ -67,6 +67,23 @@ std::vector<UserOperation> ReadOperations(const pugi::xml_node& root) {
     return items;
 }
 
+// The auxiliary section is empty when the client had none to list.
+Result<std::vector<AuxiliaryListing>> ReadAuxiliaryScreenshots(const std::string& xml) {
+    if (xml.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return std::vector<AuxiliaryListing>{};
+    }
+    Result<pugi::xml_document> section = ParseSection(xml, "auxiliaryscreenshothistory");
+    if (!section) {
+        return section.error();
+    }
+    std::vector<AuxiliaryListing> items;
+    for (const pugi::xml_node item :
+         section->child("auxiliaryscreenshothistory").children("item")) {
+        items.push_back({item.child_value("timestamp"), item.child_value("fileid")});
+    }
+    return items;
+}
+
 Status ReadHistories(ScreenRecordRequest& request, const FormBody& body) {
     const std::optional<Sections> sections = CutSections(body.raw());
     if (!sections) {
@@ -86,6 +103,11 @@ Status ReadHistories(ScreenRecordRequest& request, const FormBody& body) {
     }
     request.activities = ReadActivities(activity->child("activityhistory"));
     request.userOperations = ReadOperations(operations->child("useroperationhistory"));
+    Result<std::vector<AuxiliaryListing>> auxiliary = ReadAuxiliaryScreenshots(sections->auxiliary);
+    if (!auxiliary) {
+        return auxiliary.error();
+    }
+    request.auxiliaryScreenshots = std::move(auxiliary).value();
     return Status::ok();
 }
 

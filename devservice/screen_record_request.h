@@ -27,6 +27,13 @@ struct UserOperation {
     std::string notes;
 };
 
+// One auxiliary screenshot a screen record lists: taken since the record before it, uploaded on
+// its own under its file id ("<user id>_<time stamp>").
+struct AuxiliaryListing {
+    std::string timestamp;
+    std::string fileId;
+};
+
 // An `addscreenrecord` body taken apart. Its values are sent without percent-encoding, and its
 // three history sections are XML texts that run up to the next section's name, so they are cut
 // out of the raw body rather than read as form fields.
@@ -53,10 +60,11 @@ struct ScreenRecordRequest {
     std::string auxiliaryHistoryXml;
     std::vector<ActivityItem> activities;
     std::vector<UserOperation> userOperations;
+    std::vector<AuxiliaryListing> auxiliaryScreenshots;
 };
 
 // Takes an `addscreenrecord` body apart; fails when a required field is missing or a history
-// section is not the XML it should be.
+// section is not the XML it should be (the auxiliary one may be empty: no auxiliary screenshots).
 Result<ScreenRecordRequest> ParseScreenRecordRequest(const FormBody& body);
 
 // The text the activity digest of `items` is computed over: "timestamp:keystrokes:clicks" joined

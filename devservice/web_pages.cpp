@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "devservice/auxiliary_image_keys.h"
 #include "devservice/digests.h"
 #include "devservice/login_digests.h"
 #include "devservice/markup_escape.h"
@@ -30,6 +31,12 @@ std::string UtcText(std::int64_t seconds) {
 
 std::string Cell(std::string_view text) {
     return "<td>" + EscapeMarkup(text) + "</td>";
+}
+
+// A stored JPEG shown inline, `width` pixels wide, named by its key.
+std::string InlineImage(const StoredObject& image, int width) {
+    return "<img width=\"" + std::to_string(width) + "\" alt=\"" + EscapeMarkup(image.key) +
+           "\" src=\"data:image/jpeg;base64," + Base64Text(image.bytes) + "\">";
 }
 
 WebPage Refused(int status, std::string_view why) {
@@ -141,6 +148,7 @@ std::string WebPages::activities(const UserRow& user) const {
 
 std::string WebPages::screenRecords(const UserRow& user) const {
     std::string rows;
+    std::set<std::string> listedFileIds;
     for (const StoredScreenRecord& record : loggedTime_.recordsOf(user.id)) {
         int keystrokes = 0;
         int clicks = 0;
@@ -155,13 +163,15 @@ std::string WebPages::screenRecords(const UserRow& user) const {
         rows += "<tr>" + Cell(UtcText(record.logTime)) + Cell(record.projectId) +
                 Cell(record.activityDescription) + Cell(std::to_string(keystrokes)) +
                 Cell(std::to_string(clicks)) + "<td>" + operations + "</td><td>" +
-                thumbnail(record) + "</td>" + Cell(record.screensaver ? "yes" : "no") +
+                thumbnail(record) + "</td><td>" + auxiliaryCell(record, listedFileIds) + "</td>" +
+                Cell(record.screensaver ? "yes" : "no") +
                 Cell(std::to_string(record.timesReceived)) + "</tr>\n";
     }
     return "<h2>Slots</h2>\n<table class=\"slots\">\n<tr><th>log time (UTC)</th><th>project</th>"
            "<th>task</th><th>keystrokes</th><th>clicks</th><th>operations</th>"
-           "<th>screenshot</th><th>screensaver</th><th>received</th></tr>\n" +
-           rows + "</table>\n";
+           "<th>screenshot</th><th>auxiliary screenshots</th><th>screensaver</th>"
+           "<th>received</th></tr>\n" +
+           rows + "</table>\n" + unlistedAuxiliaryImages(user, listedFileIds);
 }
 
 // The slot's thumbnail (its screenshot where there is none) inline, or a note.
@@ -169,11 +179,42 @@ std::string WebPages::thumbnail(const StoredScreenRecord& record) const {
     const std::string id = record.fileId.empty() ? record.id : record.fileId;
     for (const std::string& key : {"screen_thumb_" + id + ".jpg", "screen_" + id + ".jpg"}) {
         if (const std::optional<StoredObject> image = objects_.findKey(key)) {
-            return "<img width=\"240\" alt=\"" + EscapeMarkup(key) +
-                   "\" src=\"data:image/jpeg;base64," + Base64Text(image->bytes) + "\">";
+            return InlineImage(*image, 240);
         }
     }
     return record.imagesUploaded ? "stored" : "not uploaded yet";
+}
+
+std::string WebPages::auxiliaryCell(const StoredScreenRecord& record,
+                                    std::set<std::string>& listedFileIds) const {
+    std::string cell;
+    for (const AuxiliaryListing& listing : loggedTime_.auxiliaryListingsOf(record.id)) {
+        listedFileIds.insert(listing.fileId);
+        const std::optional<StoredObject> image =
+            objects_.findKey(AuxiliaryImageKey(listing.fileId));
+        cell += "<div class=\"auxiliary\">" +
+                (image ? InlineImage(*image, 120)
+                       : EscapeMarkup(listing.fileId) + ": not uploaded yet") +
+                "</div>";
+    }
+    return cell;
+}
+
+std::string WebPages::unlistedAuxiliaryImages(const UserRow& user,
+                                              const std::set<std::string>& listedFileIds) const {
+    std::string rows;
+    for (const AuxiliaryImage& auxiliary : loggedTime_.auxiliaryImagesOf(user.id)) {
+        if (listedFileIds.count(auxiliary.fileId) != 0) {
+            continue;
+        }
+        const std::optional<StoredObject> image =
+            objects_.findKey(AuxiliaryImageKey(auxiliary.fileId));
+        rows += "<tr>" + Cell(UtcText(auxiliary.taken)) + Cell(auxiliary.projectId) + "<td>" +
+                (image ? InlineImage(*image, 120) : std::string("not stored")) + "</td></tr>\n";
+    }
+    return "<h2>Auxiliary screenshots no slot lists yet</h2>\n<table class=\"unlisted\">\n"
+           "<tr><th>taken (UTC)</th><th>project</th><th>screenshot</th></tr>\n" +
+           rows + "</table>\n";
 }
 
 std::string WebPages::offlinePeriods(const UserRow& user) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "devservice/form_body.h"
@@ -24,7 +25,8 @@ struct WebPage {
 // sessions; the timestamp must be as close to the service clock as a request's `mytime`.
 //
 // The logged time page (`view_activities`) lists the user's screen records with their thumbnails,
-// activity and operations, and the offline periods. The offline time page (`add_offline_time`)
+// activity, operations and auxiliary screenshots, the auxiliary screenshots no record lists yet,
+// and the offline periods. The offline time page (`add_offline_time`)
 // is a form for the period its address names (`projectid`, `activity_id`, `from_timestamp`,
 // `to_timestamp`); posting the form (`submit`) stores the period.
 class WebPages {
@@ -45,6 +47,12 @@ class WebPages {
     std::string activities(const UserRow& user) const;
     std::string screenRecords(const UserRow& user) const;
     std::string thumbnail(const StoredScreenRecord& record) const;
+    // The auxiliary screenshots `record` lists, each shown when it has been uploaded.
+    std::string auxiliaryCell(const StoredScreenRecord& record,
+                              std::set<std::string>& listedFileIds) const;
+    // The user's uploaded auxiliary screenshots that no screen record lists (yet).
+    std::string unlistedAuxiliaryImages(const UserRow& user,
+                                        const std::set<std::string>& listedFileIds) const;
     std::string offlinePeriods(const UserRow& user) const;
     std::string offlineForm(const FormBody& query) const;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devservice/digests.h"
 #include "devservice/logged_time_store.h"
 #include "devservice/object_store.h"
 #include "protocol/deployment_settings.h"
@@ -32,6 +33,12 @@ mytime_tolerance = 300
 [user]
 id = 12
 name = alice@example.com
+password = pw
+projects = 34
+
+[user]
+id = 13
+name = bob@example.com
 password = pw
 projects = 34
 
@@ -73,6 +80,7 @@ struct Record {
     std::string activities = kActivities;
     std::string activityDigest = Hmac(kActivityDigestText, DeploymentSettings{}.cacheKey);
     std::string fileId;
+    std::string auxiliary = "<auxiliaryscreenshothistory/>";
 };
 
 std::string SignedText(const Record& r) {
@@ -92,7 +100,7 @@ std::string ScreenRecordBody(const Record& r, const std::string& key,
     }
     return body + "&session=abcxyz&sequence=3&image_type=jpg&activitydigest=" + r.activityDigest +
            "&activityhistory_xml=" + r.activities + "&useroperationhistory_xml=" + kOperations +
-           "&auxiliaryscreenshothistory_xml=<auxiliaryscreenshothistory/>";
+           "&auxiliaryscreenshothistory_xml=" + r.auxiliary;
 }
 
 std::string ScreenRecordBody(const Record& r, const std::string& key) {
@@ -155,6 +163,33 @@ class DevServiceScreenRecordTest : public ::testing::Test {
                 {"screenrecordid", fileId},
                 {"serversig", Field(reply, "serversig")},
                 {"userid", "12"}};
+    }
+
+    // The fields of an auxiliary screenshot's form upload as the client sends it from its cache:
+    // the file id in place of a record id and the placeholders of the values it has none of.
+    static std::map<std::string, std::string> AuxiliaryUploadFields(const std::string& userId,
+                                                                    const std::string& fileId) {
+        return {{"action", "uploadscreen"},
+                {"crc32", "filecrc32_TODO"},
+                {"iscached", "1"},
+                {"iscacheok", "0"},
+                {"logtime", fileId.substr(fileId.find('_') + 1)},
+                {"mytime", NowText()},
+                {"needurldecode", "1"},
+                {"projectid", "34"},
+                {"screenrecordid", fileId},
+                {"serversig", "serversig_TODO"},
+                {"userid", userId}};
+    }
+
+    int uploadAuxiliary(const std::string& fileId, const std::string& screenshot) {
+        return upload(UploadForm(AuxiliaryUploadFields("12", fileId), {{"userfile1", screenshot}}));
+    }
+
+    std::string loggedTimePage() {
+        const std::string now = NowText();
+        return page("action=view_activities&userid=12&timestamp=" + now +
+                    "&token=" + pageToken(now));
     }
 
     std::unique_ptr<dev::LoggedTimeStore> loggedTime() {
@@ -398,6 +433,137 @@ TEST_F(DevServiceScreenRecordTest, OfflineTimeFormAddsThePeriod) {
     const std::string shown =
         page("action=view_activities&userid=12&timestamp=" + now + "&token=" + pageToken(now));
     EXPECT_NE(shown.find("dentist"), std::string::npos) << shown;
+}
+
+// The table row of `html` that holds `text`; empty when none does.
+std::string RowWith(const std::string& html, const std::string& text) {
+    const size_t at = html.find(text);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const size_t start = html.rfind("<tr>", at);
+    return html.substr(start, html.find("</tr>", at) - start);
+}
+
+// The part of `html` from the heading `title` to the next heading.
+std::string SectionOf(const std::string& html, const std::string& title) {
+    const size_t start = html.find("<h2>" + title + "</h2>");
+    if (start == std::string::npos) {
+        return {};
+    }
+    return html.substr(start, html.find("<h2>", start + 4) - start);
+}
+
+std::string ShownImage(const std::string& key, const std::string& bytes) {
+    return "alt=\"" + key + "\" src=\"data:image/jpeg;base64," + dev::Base64Text(bytes) + "\"";
+}
+
+// The client uploads an auxiliary screenshot from its cache as soon as it can, and lists it with
+// the next screen record: either may reach the service first.
+TEST_F(DevServiceScreenRecordTest, AuxiliaryScreenshotsAreShownWithTheSlotThatListsThem) {
+    ASSERT_EQ(uploadAuxiliary("12_1765700123", "before the record"), 200);
+    Record record;
+    record.auxiliary =
+        "<auxiliaryscreenshothistory><item><timestamp>1765700123</timestamp><fileid>12_1765700123"
+        "</fileid></item><item><timestamp>1765700345</timestamp><fileid>12_1765700345</fileid>"
+        "</item><item><timestamp>1765700456</timestamp><fileid>12_1765700456</fileid></item>"
+        "</auxiliaryscreenshothistory>";
+    const std::string reply = post(ScreenRecordBody(record, key_));
+    ASSERT_EQ(Field(reply, "statuscode"), "1") << reply;
+    ASSERT_EQ(uploadAuxiliary("12_1765700345", "after the record"), 200);
+    ASSERT_EQ(uploadAuxiliary("12_1765700999", "listed by no record"), 200);
+    // Its answer got lost: the client sends it again.
+    ASSERT_EQ(uploadAuxiliary("12_1765700123", "before the record"), 200);
+
+    auto store = loggedTime();
+    ASSERT_TRUE(store);
+    const std::vector<dev::AuxiliaryListing> listed =
+        store->auxiliaryListingsOf(Field(reply, "screenrecordid"));
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].timestamp, "1765700123");
+    EXPECT_EQ(listed[1].fileId, "12_1765700345");
+    EXPECT_EQ(listed[2].fileId, "12_1765700456");
+    const std::vector<dev::AuxiliaryImage> images = store->auxiliaryImagesOf("12");
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].fileId, "12_1765700123");
+    EXPECT_EQ(images[0].taken, 1765700123);
+    EXPECT_EQ(images[0].projectId, "34");
+    EXPECT_EQ(images[0].timesReceived, 2);
+    EXPECT_EQ(images[2].fileId, "12_1765700999");
+    auto objectStore = objects();
+    ASSERT_TRUE(objectStore);
+    const auto stored = objectStore->get("form", "auxiliary_12_1765700345.jpg");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->bytes, "after the record");
+
+    const std::string shown = loggedTimePage();
+    ASSERT_EQ(shown.substr(0, 4), "200 ") << shown;
+    const std::string slot = RowWith(shown, "2025-12-14 08:20:00");
+    EXPECT_NE(slot.find(ShownImage("auxiliary_12_1765700123.jpg", "before the record")),
+              std::string::npos)
+        << slot;
+    EXPECT_NE(slot.find(ShownImage("auxiliary_12_1765700345.jpg", "after the record")),
+              std::string::npos)
+        << slot;
+    EXPECT_NE(slot.find("12_1765700456: not uploaded yet"), std::string::npos) << slot;
+    EXPECT_EQ(slot.find("12_1765700999"), std::string::npos) << slot;
+    const std::string unlisted = SectionOf(shown, "Auxiliary screenshots no slot lists yet");
+    EXPECT_NE(unlisted.find(ShownImage("auxiliary_12_1765700999.jpg", "listed by no record")),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(unlisted.find("12_1765700123"), std::string::npos) << unlisted;
+    EXPECT_EQ(unlisted.find("12_1765700345"), std::string::npos) << unlisted;
+}
+
+// Without a record of its own, an upload passes only as an auxiliary screenshot of its sender:
+// the placeholder signature opens no slot's upload and no other user's file id.
+TEST_F(DevServiceScreenRecordTest, ForgedAuxiliaryUploadsAreRefused) {
+    Record record;
+    record.fileId = "12_1765700400";
+    const std::string reply = post(ScreenRecordBody(record, key_));
+    ASSERT_EQ(Field(reply, "statuscode"), "1") << reply;
+    const std::map<std::string, std::string> image = {{"userfile1", "jpeg"}};
+    struct Case {
+        const char* what;
+        std::string form;
+        int status;
+    };
+    const Case cases[] = {
+        {"another user's id in the file id",
+         UploadForm(AuxiliaryUploadFields("12", "13_1765700123"), image), 403},
+        {"sent as another user", UploadForm(AuxiliaryUploadFields("13", "12_1765700123"), image),
+         403},
+        {"unknown user", UploadForm(AuxiliaryUploadFields("99", "99_1765700123"), image), 404},
+        {"time stamp not a number", UploadForm(AuxiliaryUploadFields("12", "12_17657x0123"), image),
+         403},
+        {"signed time stamp", UploadForm(AuxiliaryUploadFields("12", "12_-1765700123"), image),
+         403},
+        {"no time stamp", UploadForm(AuxiliaryUploadFields("12", "12_"), image), 403},
+        {"file id of the user's own slot",
+         UploadForm(AuxiliaryUploadFields("12", "12_1765700400"), image), 403},
+        {"slot upload with a wrong signature",
+         UploadForm(
+             [&] {
+                 std::map<std::string, std::string> f = UploadFields(reply, record.fileId);
+                 f["serversig"] = std::string(40, 'a');
+                 return f;
+             }(),
+             image),
+         403},
+        {"no screenshot",
+         UploadForm(AuxiliaryUploadFields("12", "12_1765700123"), {{"userfile2", "webcam"}}), 400},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(upload(c.form), c.status) << c.what;
+    }
+    auto store = objects();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->keys("form").empty());
+    auto records = loggedTime();
+    ASSERT_TRUE(records);
+    EXPECT_TRUE(records->auxiliaryImagesOf("12").empty());
+    EXPECT_TRUE(records->auxiliaryImagesOf("13").empty());
+    EXPECT_FALSE(records->recordsOf("12")[0].imagesUploaded);
 }
 
 }  // namespace
