@@ -31,7 +31,7 @@ std::string FaultAction::describe() const {
     if (!statusCode.empty()) {
         text += "statuscode=" + statusCode + " ";
     }
-    return text;
+    return text + amendment.describe();
 }
 
 Result<FaultRule> ParseFaultRule(const FormBody& fields) {
@@ -48,6 +48,11 @@ Result<FaultRule> ParseFaultRule(const FormBody& fields) {
     if (fields.has("next") && rule.remaining <= 0) {
         return Result<FaultRule>::fail("next must be 1 or more");
     }
+    Result<ReplyAmendment> amendment = ParseReplyAmendment(fields);
+    if (!amendment) {
+        return amendment.error();
+    }
+    rule.fault.amendment = std::move(amendment).value();
     rule.fault.drop = drop != 0;
     rule.fault.statusCode = fields.value("statuscode");
     rule.fault.reason = fields.value("reason");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devservice/form_body.h"
+#include "devservice/reply_amendment.h"
 #include "platform/result.h"
 
 namespace tx::dev {
@@ -22,6 +23,9 @@ struct FaultAction {
     // Answer with this `statuscode` instead of doing the request (empty: no).
     std::string statusCode;
     std::string reason;
+    // Changes to the reply the request gets: the `statuscode` answer above, else the service's
+    // own reply when it accepts the request.
+    ReplyAmendment amendment;
 
     std::string describe() const;
 };
@@ -35,7 +39,8 @@ struct FaultRule {
     std::int64_t remaining = -1;
 };
 
-// Form fields: action, delay_ms, drop, http_status, statuscode, reason, rate, next.
+// Form fields: action, delay_ms, drop, http_status, statuscode, reason, rate, next, and those of
+// ParseReplyAmendment.
 Result<FaultRule> ParseFaultRule(const FormBody& fields);
 
 // The faults in force; rules are tried in the order they were added, the first that hits wins.

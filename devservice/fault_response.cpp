@@ -35,11 +35,23 @@ bool ApplyFault(const FaultAction& fault, httplib::Response& response, RequestLo
         return false;
     }
     if (!fault.statusCode.empty()) {
-        entry.reply = Refusal(fault.statusCode, fault.reason.empty() ? "0" : fault.reason);
+        entry.reply = fault.amendment.applyTo(
+            Refusal(fault.statusCode, fault.reason.empty() ? "0" : fault.reason));
         response.set_content(entry.reply, "text/plain; charset=windows-1252");
         return false;
     }
     return true;
+}
+
+void AmendServedReply(const FaultAction& fault, RequestLogEntry& entry) {
+    if (fault.amendment.empty()) {
+        return;
+    }
+    if (IsAcceptedReply(entry.reply)) {
+        entry.reply = fault.amendment.applyTo(entry.reply);
+    } else {
+        entry.fault += "(refusal left unchanged) ";
+    }
 }
 
 }  // namespace tx::dev

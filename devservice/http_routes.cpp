@@ -54,6 +54,9 @@ void HttpRoutes::dispatch(const httplib::Request& request, httplib::Response& re
     const std::optional<FaultAction> fault = faults_.take(entry.action);
     if (!fault || ApplyFault(*fault, response, entry)) {
         entry.reply = dispatcher_.handle(body);
+        if (fault) {
+            AmendServedReply(*fault, entry);
+        }
         response.set_content(entry.reply, kReplyType);
     }
     db_.logRequest(entry);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,12 @@ class DevServiceScreenRecordTest : public ::testing::Test {
 
     int uploadAuxiliary(const std::string& fileId, const std::string& screenshot) {
         return upload(UploadForm(AuxiliaryUploadFields("12", fileId), {{"userfile1", screenshot}}));
+    }
+
+    bool addFault(const std::string& fields) {
+        httplib::Client client("127.0.0.1", port_);
+        auto reply = client.Post("/devservice/faults", fields, "application/x-www-form-urlencoded");
+        return reply && reply->status == 200;
     }
 
     std::string loggedTimePage() {
@@ -564,6 +571,104 @@ TEST_F(DevServiceScreenRecordTest, ForgedAuxiliaryUploadsAreRefused) {
     EXPECT_TRUE(records->auxiliaryImagesOf("12").empty());
     EXPECT_TRUE(records->auxiliaryImagesOf("13").empty());
     EXPECT_FALSE(records->recordsOf("12")[0].imagesUploaded);
+}
+
+// Faults that let a screen record through and change its reply; the client keeps any record
+// whose reply it cannot use and sends it again, which must never give a second slot.
+TEST_F(DevServiceScreenRecordTest, FaultsChangeTheReplyOfAScreenRecord) {
+    struct Case {
+        const char* what;
+        std::string fault;
+        bool wrongKey;
+        // Expected reply fields; nullptr: the field is left out; "*": any value.
+        std::map<std::string, const char*> fields;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"exception",
+         "exception_code=100123&need_refresh_tasks=1&exception_message="
+         "Project+%22Web%22+closed+%26+archived%3B+caf%C3%A9",
+         false,
+         {{"statuscode", "1"},
+          {"screenrecordid", "*"},
+          {"exception_code", "100123"},
+          {"exception_message", "Project \"Web\" closed & archived; caf\xC3\xA9"},
+          {"need_refresh_tasks", "1"},
+          {"privacy_options", "01"}},
+         true},
+        {"system message",
+         "statuscode=9&sysmessage_title=Maintenance&sysmessage_body=Back+at+18%3A00.&"
+         "sysmessage_shutdown=1",
+         false,
+         {{"statuscode", "9"},
+          {"screenrecordid", nullptr},
+          {"sysmessage_title", "Maintenance"},
+          {"sysmessage_body", "Back at 18:00."},
+          {"sysmessage_shutdown", "1"}},
+         false},
+        {"no screen record id",
+         "omit=screenrecordid",
+         false,
+         {{"statuscode", "1"}, {"screenrecordid", nullptr}, {"serversig", "*"}},
+         true},
+        {"refusal left as it is",
+         "exception_code=100123&omit=reason",
+         true,
+         {{"statuscode", "0"}, {"reason", "400101"}, {"exception_code", nullptr}},
+         false},
+    };
+    // The fields the client URL-decodes, as it decodes them.
+    const std::set<std::string> decoded = {"exception_message", "sysmessage_title",
+                                           "sysmessage_body"};
+    long long logTime = 1765700400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record record;
+        record.logTime = std::to_string(logTime += 600);
+        ASSERT_TRUE(addFault("action=addscreenrecord&next=1&" + c.fault));
+        const std::string reply =
+            post(ScreenRecordBody(record, c.wrongKey ? std::string(40, '0') : key_));
+        for (const auto& [name, expected] : c.fields) {
+            if (expected == nullptr) {
+                EXPECT_FALSE(test::HasField(reply, name)) << name << " in " << reply;
+            } else if (std::string(expected) == "*") {
+                EXPECT_FALSE(Field(reply, name).empty()) << name << " in " << reply;
+            } else {
+                const std::string value = Field(reply, name);
+                EXPECT_EQ(decoded.count(name) ? CURLEncode::UrlDecode(value) : value, expected)
+                    << name << " in " << reply;
+            }
+        }
+        auto store = loggedTime();
+        ASSERT_TRUE(store);
+        auto atLogTime = [&] {
+            std::vector<dev::StoredScreenRecord> found;
+            for (const dev::StoredScreenRecord& r : store->recordsOf("12")) {
+                if (std::to_string(r.logTime) == record.logTime) {
+                    found.push_back(r);
+                }
+            }
+            return found;
+        };
+        ASSERT_EQ(atLogTime().size(), c.stored ? 1u : 0u);
+        const std::string firstId = c.stored ? atLogTime()[0].id : "";
+        const std::string firstSignature = c.stored ? atLogTime()[0].serverSignature : "";
+
+        const std::string again = post(ScreenRecordBody(record, key_));
+        ASSERT_EQ(Field(again, "statuscode"), "1") << again;
+        const std::vector<dev::StoredScreenRecord> slots = atLogTime();
+        ASSERT_EQ(slots.size(), 1u);
+        EXPECT_EQ(Field(again, "screenrecordid"), slots[0].id);
+        EXPECT_EQ(Field(again, "serversig"), slots[0].serverSignature);
+        if (c.stored) {
+            EXPECT_EQ(slots[0].id, firstId);
+            EXPECT_EQ(slots[0].serverSignature, firstSignature);
+            EXPECT_EQ(slots[0].timesReceived, 2);
+        } else {
+            EXPECT_EQ(slots[0].timesReceived, 1);
+        }
+        EXPECT_FALSE(test::HasField(again, "exception_code")) << "the fault hit once: " << again;
+    }
 }
 
 }  // namespace

@@ -62,10 +62,33 @@ TEST(DevServiceFaultTest, RuleFieldsAreChecked) {
         {"rate=1.5", false},
         {"next=0", false},
         {"delay_ms=soon", false},
+        {"action=addscreenrecord&exception_code=100123&exception_message=a%26b&need_refresh_tasks="
+         "1",
+         true},
+        {"sysmessage_title=a%0Ab&sysmessage_body=%26&sysmessage_shutdown=1", true},
+        {"omit=screenrecordid,+serversig&next=1", true},
+        {"exception_code=1%262", false},
+        {"need_refresh_tasks=1%0D", false},
+        {"sysmessage_shutdown=1%0A", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseFaultRule(FormBody(c.fields)).isOk(), c.valid) << c.fields;
     }
+}
+
+// Fields the client reads as they stand go in as written; those it URL-decodes are encoded from
+// Windows-1252 bytes; a field the reply has keeps its place.
+TEST(DevServiceFaultTest, AmendmentSetsInPlaceAddsAndLeavesOut) {
+    const Result<FaultRule> rule = ParseFaultRule(
+        FormBody("exception_code=100123&exception_message=caf%C3%A9+%26+co&omit=serversig,+x"));
+    ASSERT_TRUE(rule) << rule.message();
+    const ReplyAmendment& amendment = rule->fault.amendment;
+    EXPECT_EQ(
+        amendment.applyTo("statuscode=1&exception_code=0&screenrecordid=7&serversig=ab"),
+        "statuscode=1&exception_code=100123&screenrecordid=7&exception_message=caf%E9+%26+co");
+    EXPECT_EQ(rule->fault.describe(), "set=exception_code,exception_message omit=serversig,x ");
+    EXPECT_TRUE(
+        ParseFaultRule(FormBody("action=ping&http_status=500")).value().fault.amendment.empty());
 }
 
 TEST(DevServiceFaultTest, CountedRuleEndsAndOtherActionsPass) {
