@@ -51,6 +51,15 @@ TEST(DevServiceSeedTest, RefusesBrokenSeeds) {
     }
 }
 
+// The demo's company must stay loadable.
+TEST(DevServiceSeedTest, ExampleSeedLoadsWithItsCacheTime) {
+    const Result<SeedData> seed =
+        LoadSeedFile(std::string(TX_SOURCE_DIR) + "/devservice/seed-example.ini");
+    ASSERT_TRUE(seed) << seed.message();
+    EXPECT_EQ(FindField(seed->options, "cachetime"), "300");
+    EXPECT_FALSE(seed->users.empty());
+}
+
 TEST(DevServiceFaultTest, RuleFieldsAreChecked) {
     const struct {
         const char* fields;
