@@ -305,6 +305,8 @@ TEST_F(DevServiceScreenRecordTest, RefusalsStoreNothing) {
     brokenXml.activities = "<activityhistory><item>";
     Record brokenDescription;
     brokenDescription.description = "Design";
+    Record brokenAuxiliary;
+    brokenAuxiliary.auxiliary = "<auxiliaryscreenshothistory><item>";
     Record changedAfterSigning;
     changedAfterSigning.crc32 = "0x00000000";
     struct Case {
@@ -322,6 +324,7 @@ TEST_F(DevServiceScreenRecordTest, RefusalsStoreNothing) {
         {"project deleted", ScreenRecordBody(deletedProject, key_), "5", nullptr},
         {"activity not XML", ScreenRecordBody(brokenXml, key_), "0", "400105"},
         {"description not a byte list", ScreenRecordBody(brokenDescription, key_), "0", "400105"},
+        {"auxiliary history not XML", ScreenRecordBody(brokenAuxiliary, key_), "0", "400105"},
     };
     for (const Case& c : cases) {
         const std::string reply = post(c.body);
@@ -477,6 +480,12 @@ TEST_F(DevServiceScreenRecordTest, AuxiliaryScreenshotsAreShownWithTheSlotThatLi
         "</auxiliaryscreenshothistory>";
     const std::string reply = post(ScreenRecordBody(record, key_));
     ASSERT_EQ(Field(reply, "statuscode"), "1") << reply;
+    // A record with no auxiliary screenshots may carry an empty section.
+    Record without;
+    without.logTime = "1765701000";
+    without.auxiliary.clear();
+    const std::string withoutReply = post(ScreenRecordBody(without, key_));
+    ASSERT_EQ(Field(withoutReply, "statuscode"), "1") << withoutReply;
     ASSERT_EQ(uploadAuxiliary("12_1765700345", "after the record"), 200);
     ASSERT_EQ(uploadAuxiliary("12_1765700999", "listed by no record"), 200);
     // Its answer got lost: the client sends it again.
@@ -490,6 +499,7 @@ TEST_F(DevServiceScreenRecordTest, AuxiliaryScreenshotsAreShownWithTheSlotThatLi
     EXPECT_EQ(listed[0].timestamp, "1765700123");
     EXPECT_EQ(listed[1].fileId, "12_1765700345");
     EXPECT_EQ(listed[2].fileId, "12_1765700456");
+    EXPECT_TRUE(store->auxiliaryListingsOf(Field(withoutReply, "screenrecordid")).empty());
     const std::vector<dev::AuxiliaryImage> images = store->auxiliaryImagesOf("12");
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0].fileId, "12_1765700123");
