@@ -28,19 +28,23 @@ inline const char* FileFaultName(FileFault fault) {
 }
 
 // Passes every operation to `real`, counting them from the last arm(), and makes the armed one
-// fail with EIO.
+// fail with the chosen error number (EIO unless told). A full disk can also be simulated: while
+// it is full, every operation that writes content writes its first half and fails with ENOSPC.
 class FaultyFileIo final : public FileIo {
   public:
     explicit FaultyFileIo(FileIo& real = SystemFileIo()) : real_(real) {}
 
     // Makes the `failAt`-th operation from now on (counting from 1) fail in the way of `fault`.
-    void arm(int failAt, FileFault fault) {
+    void arm(int failAt, FileFault fault, int error = EIO) {
         failAt_ = failAt;
         fault_ = fault;
+        error_ = error;
         count_ = 0;
         fired_ = false;
     }
     void disarm() { failAt_ = 0; }
+    // Fills the disk (or frees it again).
+    void setDiskFull(bool full) { diskFull_ = full; }
     // Whether the armed operation was reached and failed.
     bool fired() const { return fired_; }
     // The operations since the last arm().
@@ -53,8 +57,8 @@ class FaultyFileIo final : public FileIo {
         return real_.readFile(path);
     }
     Status writeFile(const std::string& path, std::string_view content, int mode) override {
-        if (failsNow()) {
-            if (fault_ == FileFault::ShortWrite) {
+        if (failsNow() || diskFull_) {
+            if (shortWrites()) {
                 (void)real_.writeFile(path, FirstHalf(content), mode);
             }
             return Injected("write", path);
@@ -62,8 +66,8 @@ class FaultyFileIo final : public FileIo {
         return real_.writeFile(path, content, mode);
     }
     Status appendFile(const std::string& path, std::string_view content, int mode) override {
-        if (failsNow()) {
-            if (fault_ == FileFault::ShortWrite) {
+        if (failsNow() || diskFull_) {
+            if (shortWrites()) {
                 (void)real_.appendFile(path, FirstHalf(content), mode);
             }
             return Injected("append to", path);
@@ -72,8 +76,8 @@ class FaultyFileIo final : public FileIo {
     }
     Result<std::string> writeTemporaryFile(const std::string& target, std::string_view content,
                                            int mode) override {
-        if (failsNow()) {
-            if (fault_ == FileFault::ShortWrite) {
+        if (failsNow() || diskFull_) {
+            if (shortWrites()) {
                 (void)real_.writeTemporaryFile(target, FirstHalf(content), mode);
             }
             return Injected("write a temporary file for", target);
@@ -112,24 +116,28 @@ class FaultyFileIo final : public FileIo {
     }
 
   private:
-    static Error Injected(const std::string& step, const std::string& path) {
-        return Error{"Injected fault: cannot " + step + " " + path, EIO};
+    Error Injected(const std::string& step, const std::string& path) const {
+        const int error = armedNow_ ? error_ : ENOSPC;
+        return Error{"Injected fault: cannot " + step + " " + path, error};
     }
+    bool shortWrites() const { return armedNow_ ? fault_ == FileFault::ShortWrite : diskFull_; }
     static std::string_view FirstHalf(std::string_view content) {
         return content.substr(0, content.size() / 2);
     }
     bool failsNow() {
         ++count_;
-        if (failAt_ > 0 && count_ == failAt_) {
-            fired_ = true;
-            return true;
-        }
-        return false;
+        armedNow_ = failAt_ > 0 && count_ == failAt_;
+        fired_ = fired_ || armedNow_;
+        return armedNow_;
     }
 
     FileIo& real_;
     int failAt_ = 0;
     FileFault fault_ = FileFault::FailBefore;
+    int error_ = EIO;
+    bool diskFull_ = false;
+    // Whether the operation under way is the armed one.
+    bool armedNow_ = false;
     int count_ = 0;
     bool fired_ = false;
 };
