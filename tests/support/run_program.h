@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 

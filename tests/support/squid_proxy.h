@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "tests/support/loopback_port.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 

@@ -13,9 +13,9 @@
 #include "devservice/logged_time_store.h"
 #include "devservice/object_store.h"
 #include "protocol/deployment_settings.h"
+#include "tests/support/temp_folder.h"
 #include "tests/system/support/devservice_process.h"
 #include "tests/system/support/devservice_requests.h"
-#include "tests/unit/temp_folder.h"
 
 namespace tx {
 namespace {

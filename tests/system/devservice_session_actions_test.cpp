@@ -14,9 +14,9 @@
 #include "foundation/digests.h"
 #include "foundation/url_encode.h"
 #include "protocol/storage_key_style.h"
+#include "tests/support/temp_folder.h"
 #include "tests/system/support/devservice_process.h"
 #include "tests/system/support/devservice_requests.h"
-#include "tests/unit/temp_folder.h"
 
 namespace tx {
 namespace {

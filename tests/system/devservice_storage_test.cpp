@@ -21,9 +21,9 @@
 #include "devservice/signature_v4.h"
 #include "foundation/url_encode.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 #include "tests/system/support/devservice_process.h"
 #include "tests/system/support/devservice_requests.h"
-#include "tests/unit/temp_folder.h"
 
 namespace tx {
 namespace {

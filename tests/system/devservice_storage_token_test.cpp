@@ -9,9 +9,9 @@
 
 #include "protocol/storage_key_style.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 #include "tests/system/support/devservice_process.h"
 #include "tests/system/support/devservice_requests.h"
-#include "tests/unit/temp_folder.h"
 
 namespace tx {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/squid_proxy.h"
-#include "tests/unit/loopback_http_server.h"
 
 namespace tx {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/file_size_limit.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

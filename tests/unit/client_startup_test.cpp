@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "tests/support/fixed_folders.h"
+#include "tests/support/temp_folder.h"
 #include "tests/unit/log_test_support.h"
-#include "tests/unit/temp_folder.h"
 
 namespace tx {
 namespace {

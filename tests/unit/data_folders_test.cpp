@@ -6,7 +6,7 @@
 
 #include "tests/support/fixed_folders.h"
 #include "tests/support/recording_logger.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

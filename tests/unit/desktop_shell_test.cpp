@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/scripted_runner.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

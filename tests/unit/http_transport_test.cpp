@@ -14,9 +14,9 @@
 #include "protocol/platform_error_code.h"
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/support/recording_logger.h"
-#include "tests/unit/loopback_http_server.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/bitmap_file.h"
-#include "tests/unit/image_test_support.h"
+#include "tests/support/image_pixels.h"
 
 namespace tx {
 namespace {

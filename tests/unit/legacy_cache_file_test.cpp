@@ -8,7 +8,7 @@
 
 #include "tests/support/faulty_file_io.h"
 #include "tests/support/recording_logger.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "foundation/server_time_source.h"
 #include "platform/clock.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx::logtest {
 

@@ -5,7 +5,7 @@
 #include "foundation/password_forms.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/recording_logger.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "protocol/login_request.h"
 #include "protocol/wininet_transport.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/unit/login_test_support.h"
-#include "tests/unit/loopback_http_server.h"
 
 namespace tx {
 namespace {

@@ -14,8 +14,8 @@
 #include "foundation/log_file_names.h"
 #include "tests/support/faulty_file_io.h"
 #include "tests/support/recording_logger.h"
+#include "tests/support/temp_folder.h"
 #include "tests/unit/log_test_support.h"
-#include "tests/unit/temp_folder.h"
 
 namespace tx {
 namespace {

@@ -17,7 +17,7 @@
 #include "foundation/trace_process_log.h"
 #include "platform/linux/posix_process_runner.h"
 #include "tests/support/recording_logger.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

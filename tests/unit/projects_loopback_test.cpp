@@ -8,7 +8,7 @@
 #include "protocol/task_list_request.h"
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
-#include "tests/unit/loopback_http_server.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/unit/projects_test_support.h"
 
 namespace tx {

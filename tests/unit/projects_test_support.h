@@ -17,7 +17,7 @@
 #include "tests/support/recording_logger.h"
 #include "tests/support/reference_digests.h"
 #include "tests/support/scripted_transport.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx::projtest {
 

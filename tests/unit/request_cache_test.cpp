@@ -9,7 +9,7 @@
 #include "queue/request_file_names.h"
 #include "queue/upload_request_document.h"
 #include "tests/support/recording_logger.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/recording_logger.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

@@ -10,10 +10,10 @@
 #include "platform/linux/posix_process_runner.h"
 #include "protocol/network_speed_test.h"
 #include "protocol/speed_test_log.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/scripted_runner.h"
-#include "tests/unit/loopback_http_server.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

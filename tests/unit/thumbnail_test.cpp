@@ -6,8 +6,8 @@
 
 #include "capture/image_scaling.h"
 #include "capture/jpeg_file.h"
-#include "tests/unit/image_test_support.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/image_pixels.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

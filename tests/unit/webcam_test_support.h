@@ -11,8 +11,8 @@
 #include "platform/text_codec.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/recording_operations.h"
+#include "tests/support/temp_folder.h"
 #include "tests/unit/log_test_support.h"
-#include "tests/unit/temp_folder.h"
 
 namespace tx::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/autostart.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/folders.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {

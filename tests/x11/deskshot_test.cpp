@@ -6,7 +6,7 @@
 
 #include "capture/capture_marker.h"
 #include "tests/support/run_program.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/x11/test_screen.h"
 
 namespace tx {

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "capture/jpeg_file.h"
+#include "tests/support/image_pixels.h"
 #include "tests/support/run_program.h"
-#include "tests/unit/image_test_support.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/x11/test_screen.h"
 
 namespace tx {

@@ -23,10 +23,10 @@
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
 #include "tests/support/recording_operations.h"
+#include "tests/support/temp_folder.h"
 #include "tests/system/support/devservice_process.h"
 #include "tests/unit/login_test_support.h"
 #include "tests/unit/projects_test_support.h"
-#include "tests/unit/temp_folder.h"
 
 namespace tx::test {
 

@@ -9,7 +9,7 @@
 
 #include "devservice/httplib_config.h"
 #include "tests/support/run_program.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx::test {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Pixels of test images: set, read, fill and compare in BGR order.
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
