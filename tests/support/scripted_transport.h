@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/server_time_source.h"
 #include "protocol/http_transport.h"
 
 namespace tx::test {
@@ -63,11 +62,6 @@ class ScriptedTransport final : public HttpTransport {
   private:
     std::mutex mutex_;
     HttpVariation variation_;
-};
-
-class FixedServerTime final : public ServerTimeSource {
-  public:
-    int64_t serverNow() const override { return 1700000000; }
 };
 
 }  // namespace tx::test

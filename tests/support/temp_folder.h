@@ -4,8 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/files.h"
 
 namespace tx::test {
 
@@ -40,11 +41,5 @@ class TempFolder {
   private:
     std::string path_;
 };
-
-// The whole content of the file at `path`; empty when it cannot be read.
-inline std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 }  // namespace tx::test

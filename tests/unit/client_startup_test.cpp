@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_server_time.h"
 #include "tests/support/fixed_folders.h"
 #include "tests/support/temp_folder.h"
-#include "tests/unit/log_test_support.h"
 
 namespace tx {
 namespace {
@@ -53,8 +54,8 @@ class ClientStartupTest : public ::testing::Test {
     test::TempFolder root_;
     test::FixedFolders folders_;
     FixedSystemInfo system_;
-    logtest::FakeClock clock_;
-    logtest::FakeServerTime serverTime_;
+    test::FakeClock clock_;
+    test::FakeServerTime serverTime_;
     RecordingUi ui_;
 };
 

@@ -9,26 +9,30 @@
 #include <thread>
 #include <vector>
 
-#include "tests/unit/log_test_support.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_server_time.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/time_zone.h"
 
 namespace tx {
 namespace {
 
-using logtest::FakeClock;
-using logtest::FakeServerTime;
-using logtest::FileExists;
-using logtest::kBom;
-using logtest::ReadFile;
-using logtest::ScopedTimeZone;
-using logtest::SetWriteTime;
-using logtest::TempFolder;
-using logtest::UtcSeconds;
-using logtest::WriteFile;
+using test::FakeClock;
+using test::FakeServerTime;
+using test::FileExists;
+using test::kUtf8Bom;
+using test::ReadWholeFile;
+using test::ScopedTimeZone;
+using test::SetWriteTime;
+using test::TempFolder;
+using test::UtcSeconds;
+using test::WriteWholeFile;
 
 // Splits file content into its CR LF terminated lines; a trailing piece without CR LF is kept
 // as a last line so that a torn write shows.
 std::vector<std::string> Lines(std::string content) {
-    if (content.starts_with(kBom)) {
+    if (content.starts_with(kUtf8Bom)) {
         content.erase(0, 3);
     }
     std::vector<std::string> lines;
@@ -79,24 +83,24 @@ class DiagnosticLogsTest : public ::testing::Test {
 TEST_F(DiagnosticLogsTest, MainLogLineGoesToTodaysFile) {
     logs_.main("ReadServerInfo", "Server is up");
 
-    EXPECT_EQ(
-        ReadFile(fileIn("txclient.20260920.log")),
-        std::string(kBom) + "[09/20/2026 03:04:05PM][4242][alice][ReadServerInfo]Server is up\r\n");
+    EXPECT_EQ(ReadWholeFile(fileIn("txclient.20260920.log")),
+              std::string(kUtf8Bom) +
+                  "[09/20/2026 03:04:05PM][4242][alice][ReadServerInfo]Server is up\r\n");
 }
 
 TEST_F(DiagnosticLogsTest, TraceLineCarriesTheServerTime) {
-    server_.seconds = int64_t{1} << 33;
+    server_.now = int64_t{1} << 33;
     logs_.trace("[CTray]", "started");
 
-    EXPECT_EQ(ReadFile(fileIn("screenrecord_trace.2026-09.log")),
-              std::string(kBom) +
+    EXPECT_EQ(ReadWholeFile(fileIn("screenrecord_trace.2026-09.log")),
+              std::string(kUtf8Bom) +
                   "[09/20/2026 03:04:05PM] [4242] [12:56:32 : 8589934592] [[CTray]]started\r\n");
 }
 
 TEST_F(DiagnosticLogsTest, UploadSelectorWritesTheUploadTrace) {
     logs_.trace("Upload", "one", TraceFile::Upload);
 
-    EXPECT_EQ(Lines(ReadFile(fileIn("upload_trace.2026-09.log"))).size(), 1u);
+    EXPECT_EQ(Lines(ReadWholeFile(fileIn("upload_trace.2026-09.log"))).size(), 1u);
     EXPECT_FALSE(FileExists(fileIn("screenrecord_trace.2026-09.log")));
 }
 
@@ -107,7 +111,7 @@ TEST_F(DiagnosticLogsTest, MainLogSwitchZeroWritesNoMainLogButTraceStillGrows) {
     logs_.trace("f", "kept too");
 
     EXPECT_FALSE(FileExists(fileIn("txclient.20260920.log")));
-    EXPECT_EQ(Lines(ReadFile(fileIn("screenrecord_trace.2026-09.log"))).size(), 2u);
+    EXPECT_EQ(Lines(ReadWholeFile(fileIn("screenrecord_trace.2026-09.log"))).size(), 2u);
 
     logs_.setMainLogSwitch(2);  // any value other than 0 is on
     logs_.main("f", "written");
@@ -122,11 +126,11 @@ TEST_F(DiagnosticLogsTest, MidnightStartsANewMainLogButNotANewTrace) {
     logs_.main("f", "after");
     logs_.trace("f", "after");
 
-    const std::string before = ReadFile(fileIn("txclient.20260920.log"));
-    const std::string after = ReadFile(fileIn("txclient.20260921.log"));
-    EXPECT_EQ(before, std::string(kBom) + "[09/20/2026 11:59:59PM][4242][alice][f]before\r\n");
-    EXPECT_EQ(after, std::string(kBom) + "[09/21/2026 12:00:01AM][4242][alice][f]after\r\n");
-    EXPECT_EQ(Lines(ReadFile(fileIn("screenrecord_trace.2026-09.log"))).size(), 2u);
+    const std::string before = ReadWholeFile(fileIn("txclient.20260920.log"));
+    const std::string after = ReadWholeFile(fileIn("txclient.20260921.log"));
+    EXPECT_EQ(before, std::string(kUtf8Bom) + "[09/20/2026 11:59:59PM][4242][alice][f]before\r\n");
+    EXPECT_EQ(after, std::string(kUtf8Bom) + "[09/21/2026 12:00:01AM][4242][alice][f]after\r\n");
+    EXPECT_EQ(Lines(ReadWholeFile(fileIn("screenrecord_trace.2026-09.log"))).size(), 2u);
 }
 
 TEST_F(DiagnosticLogsTest, MonthBoundaryStartsANewTrace) {
@@ -135,8 +139,8 @@ TEST_F(DiagnosticLogsTest, MonthBoundaryStartsANewTrace) {
     clock_.wall = UtcSeconds(2026, 10, 1, 0, 0, 1);
     logs_.trace("f", "october");
 
-    const auto september = Lines(ReadFile(fileIn("screenrecord_trace.2026-09.log")));
-    const auto october = Lines(ReadFile(fileIn("screenrecord_trace.2026-10.log")));
+    const auto september = Lines(ReadWholeFile(fileIn("screenrecord_trace.2026-09.log")));
+    const auto october = Lines(ReadWholeFile(fileIn("screenrecord_trace.2026-10.log")));
     ASSERT_EQ(september.size(), 1u);
     ASSERT_EQ(october.size(), 1u);
     EXPECT_TRUE(september[0].ends_with("september"));
@@ -146,20 +150,20 @@ TEST_F(DiagnosticLogsTest, MonthBoundaryStartsANewTrace) {
 TEST_F(DiagnosticLogsTest, ByteOrderMarkOnlyAtTheStartOfNewOrEmptyFiles) {
     const std::string trace = fileIn("screenrecord_trace.2026-09.log");
     const std::string mainLog = fileIn("txclient.20260920.log");
-    WriteFile(mainLog, "[earlier line]\r\n");  // holds lines: no mark added
-    WriteFile(trace, "");                      // empty: gets the mark
+    WriteWholeFile(mainLog, "[earlier line]\r\n");  // holds lines: no mark added
+    WriteWholeFile(trace, "");                      // empty: gets the mark
 
     logs_.main("f", "one");
     logs_.main("f", "two");
     logs_.trace("f", "one");
     logs_.trace("f", "two");
 
-    const std::string mainContent = ReadFile(mainLog);
-    EXPECT_EQ(CountOf(mainContent, kBom), 0u);
+    const std::string mainContent = ReadWholeFile(mainLog);
+    EXPECT_EQ(CountOf(mainContent, kUtf8Bom), 0u);
     EXPECT_TRUE(mainContent.starts_with("[earlier line]\r\n["));
-    const std::string traceContent = ReadFile(trace);
-    EXPECT_TRUE(traceContent.starts_with(kBom));
-    EXPECT_EQ(CountOf(traceContent, kBom), 1u);
+    const std::string traceContent = ReadWholeFile(trace);
+    EXPECT_TRUE(traceContent.starts_with(kUtf8Bom));
+    EXPECT_EQ(CountOf(traceContent, kUtf8Bom), 1u);
     EXPECT_EQ(Lines(traceContent).size(), 2u);
 }
 
@@ -175,10 +179,10 @@ TEST_F(DiagnosticLogsTest, DebugTraceWritesOnlyInDebugMode) {
     logs_.setDebugMode(false);
     logs_.debugTrace("f", "hidden again");
 
-    const auto lines = Lines(ReadFile(trace));
+    const auto lines = Lines(ReadWholeFile(trace));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].ends_with("[f]shown"));
-    EXPECT_EQ(Lines(ReadFile(upload)).size(), 1u);
+    EXPECT_EQ(Lines(ReadWholeFile(upload)).size(), 1u);
 }
 
 TEST_F(DiagnosticLogsTest, UnwritableFolderLosesLinesSilently) {
@@ -235,8 +239,8 @@ TEST_F(DiagnosticLogsTest, ConcurrentWritersLeaveOnlyWholeLines) {
                 {"txclient.20260920.log", expectedMain}};
     for (const auto& log : logs) {
         SCOPED_TRACE(log.file);
-        const std::string content = ReadFile(fileIn(log.file));
-        EXPECT_EQ(CountOf(content, kBom), 1u);
+        const std::string content = ReadWholeFile(fileIn(log.file));
+        EXPECT_EQ(CountOf(content, kUtf8Bom), 1u);
         std::vector<std::string> lines = Lines(content);
         std::sort(lines.begin(), lines.end());
         std::sort(log.expected.begin(), log.expected.end());
@@ -248,11 +252,11 @@ TEST_F(DiagnosticLogsTest, ConcurrentWritersLeaveOnlyWholeLines) {
 class DiagnosticLogsPurgeTest : public DiagnosticLogsTest {
   protected:
     void createAged(const std::string& name, int64_t ageSeconds) {
-        WriteFile(fileIn(name), "line\r\n");
+        WriteWholeFile(fileIn(name), "line\r\n");
         SetWriteTime(fileIn(name), clock_.wall - ageSeconds);
     }
     std::vector<std::string> mainLogLines() {
-        return Lines(ReadFile(fileIn("txclient.20260920.log")));
+        return Lines(ReadWholeFile(fileIn("txclient.20260920.log")));
     }
 
     static constexpr int64_t kDay = 86400;

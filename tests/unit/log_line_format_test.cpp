@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/local_time.h"
-#include "tests/unit/log_test_support.h"
+#include "tests/support/time_zone.h"
 
 namespace tx {
 namespace {
@@ -61,7 +61,7 @@ TEST(LocalTimeClockText, FollowsTheMachineTimeZone) {
         {"UTC-2", 0, "02:00:00"},  // POSIX zone two hours east of UTC
     };
     for (const Case& c : cases) {
-        logtest::ScopedTimeZone zone(c.zone);
+        test::ScopedTimeZone zone(c.zone);
         EXPECT_EQ(ClockText(c.seconds), c.text) << c.zone << " " << c.seconds;
     }
 }

@@ -36,7 +36,7 @@ TEST(LoginLoopbackTest, ServiceVerifiesTheTokenAndTheSessionIsSigned) {
 
     EXPECT_EQ(login.LogIn(server.address("/vud3/dispatcher.php"), HttpVariation::WinInet), 1);
     EXPECT_NE(received.find("&username=jane%40example%2Ecom&"), std::string::npos);
-    EXPECT_EQ(h.serverClock.readings, std::vector<int64_t>{1790000900});
+    EXPECT_EQ(h.serverClock.readings(), std::vector<int64_t>{1790000900});
     EXPECT_EQ(h.session.userId(), "5");
     EXPECT_EQ(h.session.snapshot()->signingKey,
               test::login::ReferenceHmacSha1Hex(

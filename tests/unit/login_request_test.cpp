@@ -245,23 +245,23 @@ TEST_F(LoginRequestTest, RepliesGiveTheirOutcomeAndMessage) {
         EXPECT_EQ(h.ui.opened, c.opened);
         EXPECT_EQ(h.session.userId(), c.result == 1 ? "77" : "");
         EXPECT_EQ(login.options().loggedIn, c.result == 1);
-        EXPECT_EQ(h.serverClock.readings.size(), 1u);
+        EXPECT_EQ(h.serverClock.readings().size(), 1u);
     }
 }
 
 TEST_F(LoginRequestTest, ClockTakesTheServerTimeWhateverTheStatus) {
     EXPECT_EQ(logInWith("statuscode=0&reason=1&servertime=1790001000"), 0);
-    EXPECT_EQ(h_.serverClock.readings, std::vector<int64_t>{1790001000});
+    EXPECT_EQ(h_.serverClock.readings(), std::vector<int64_t>{1790001000});
     EXPECT_TRUE(h_.log.contains("trace|Login|time-init (s:1790001000|c:1790000000)"));
     EXPECT_TRUE(h_.log.contains("main|[LogIn]|Logged in unsuccessfully"));
 
     EXPECT_EQ(logInWith("statuscode=7"), 0);
-    EXPECT_EQ(h_.serverClock.readings, (std::vector<int64_t>{1790001000, 0}));
+    EXPECT_EQ(h_.serverClock.readings(), (std::vector<int64_t>{1790001000, 0}));
 }
 
 TEST_F(LoginRequestTest, ReplyWithoutStatusIsNoUsableReply) {
     EXPECT_EQ(logInWith("servertime=1790001000&userid=5"), -1);
-    EXPECT_TRUE(h_.serverClock.readings.empty());
+    EXPECT_TRUE(h_.serverClock.readings().empty());
     EXPECT_TRUE(h_.log.contains("trace|Login|No status code returned, wrong reply format."));
     EXPECT_EQ(h_.operations.items().back(),
               std::string("login|URL=") + test::login::kPrimary + ", v=wininet, status=");
@@ -286,7 +286,7 @@ TEST_F(LoginRequestTest, TransportFailuresAreNoUsableReply) {
         h_.log.contains("trace|[Login]|Receive **Invalid Status** (HttpStatus=0 LastError=12007)"));
     EXPECT_EQ(h_.operations.items().back(),
               std::string("login|Winhttp Failed (0,12007)(") + test::login::kBackup + ")");
-    EXPECT_TRUE(h_.serverClock.readings.empty());
+    EXPECT_TRUE(h_.serverClock.readings().empty());
 }
 
 TEST_F(LoginRequestTest, DebugFlagFollowsTheReply) {

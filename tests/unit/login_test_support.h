@@ -12,6 +12,8 @@
 #include "protocol/http_transport.h"
 #include "protocol/login_request.h"
 #include "protocol/login_ui.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_server_time.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/recording_operations.h"
 #include "tests/support/reference_digests.h"
@@ -28,27 +30,6 @@ inline std::string ReferenceHmacSha1Hex(const std::string& key, const std::strin
 using ScriptedPost = RecordedPost;
 // Answers each post with the next scripted result; no reply (error 12029) once it runs out.
 using ScriptedLoginTransport = ScriptedTransport;
-
-// A server clock that records its readings and then stands still at the last one.
-class RecordingServerClock final : public ServerClockControl {
-  public:
-    explicit RecordingServerClock(int64_t now) : now_(now) {}
-    int64_t serverNow() const override { return now_; }
-    void NS_SetServerReferenceTime(int64_t serverSeconds) override {
-        readings.push_back(serverSeconds);
-        now_ = serverSeconds;
-    }
-    std::vector<int64_t> readings;
-
-  private:
-    int64_t now_;
-};
-
-class FixedClock final : public Clock {
-  public:
-    int64_t wallSeconds() const override { return 1790000000; }
-    int64_t bootSeconds() const override { return 5000; }
-};
 
 class FixedSystemInfo final : public SystemInfo {
   public:
@@ -108,7 +89,10 @@ inline constexpr const char* kBackup = "https://backup.example/vud3/dispatcher.p
 // Everything a login request needs, with scripted transports and recorders.
 class LoginHarness {
   public:
-    LoginHarness() { config.open(folder / "config.xml", folder / "none.xml"); }
+    LoginHarness() {
+        config.open(folder / "config.xml", folder / "none.xml");
+        serverClock.followReadings = true;
+    }
 
     LoginServices services() {
         return LoginServices{config,
@@ -150,9 +134,9 @@ class LoginHarness {
     std::unique_ptr<TextCodec> codec = std::move(MakeTextCodec().value());
     ScriptedLoginTransport winInet{HttpVariation::WinInet};
     ScriptedLoginTransport winHttp{HttpVariation::WinHttp};
-    RecordingServerClock serverClock{kLoginClock};
+    FakeServerTime serverClock{kLoginClock};
     SessionValues session{serverClock, *codec};
-    FixedClock localClock;
+    FakeClock localClock{1790000000, 5000};
     FixedSystemInfo system;
     RecordingOperations operations;
     RecordingLoginUi ui;

@@ -12,10 +12,13 @@
 #include "foundation/diagnostic_logs.h"
 #include "foundation/local_time.h"
 #include "foundation/log_file_names.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_server_time.h"
 #include "tests/support/faulty_file_io.h"
+#include "tests/support/files.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/temp_folder.h"
-#include "tests/unit/log_test_support.h"
+#include "tests/support/time_zone.h"
 
 namespace tx {
 namespace {
@@ -159,7 +162,7 @@ TEST_F(ConfigStoreFaultTest, FailedSaveLeavesTheOldFileOrTheNewOneAndTheNextStar
 
 class DiagnosticLogsFaultTest : public ::testing::Test {
   protected:
-    DiagnosticLogsFaultTest() { clock_.wall = logtest::UtcSeconds(2026, 9, 20, 15, 4, 5); }
+    DiagnosticLogsFaultTest() { clock_.wall = test::UtcSeconds(2026, 9, 20, 15, 4, 5); }
 
     std::string tracePath() const {
         return folder_ / TraceFileName(TraceFile::ScreenRecord, LocalTime(clock_.wall.load()));
@@ -168,16 +171,16 @@ class DiagnosticLogsFaultTest : public ::testing::Test {
         return DiagnosticLogs({folder_.path(), "4242"}, clock_, server_, files);
     }
 
-    logtest::ScopedTimeZone zone_{"UTC"};
+    test::ScopedTimeZone zone_{"UTC"};
     test::TempFolder folder_;
-    logtest::FakeClock clock_;
-    logtest::FakeServerTime server_;
+    test::FakeClock clock_;
+    test::FakeServerTime server_;
     FaultyFileIo files_;
 };
 
 // The messages of the whole lines in a trace, in order; a fragment of a line fails the test.
 std::vector<std::string> TraceMessages(std::string content) {
-    const std::string bom = logtest::kBom;
+    const std::string bom = test::kUtf8Bom;
     EXPECT_TRUE(content.empty() || content.starts_with(bom)) << "the file lost its byte order mark";
     if (content.starts_with(bom)) {
         content.erase(0, bom.size());
@@ -240,7 +243,7 @@ TEST_F(DiagnosticLogsFaultTest, FailedFirstLineLeavesNoFileThatLacksItsByteOrder
                 const std::vector<std::string> after = TraceMessages(next);
                 ASSERT_EQ(after.size(), before.size() + 1);
                 EXPECT_EQ(after.back(), "next start");
-                EXPECT_EQ(next.find(logtest::kBom, 1), std::string::npos)
+                EXPECT_EQ(next.find(test::kUtf8Bom, 1), std::string::npos)
                     << "a second byte order mark inside the file";
             });
         EXPECT_GE(faults, 4) << "size lookups, the mark and the line each met a fault";

@@ -14,6 +14,7 @@
 
 #include "foundation/config_store.h"
 #include "protocol/project_request_context.h"
+#include "tests/support/fake_server_time.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/reference_digests.h"
 #include "tests/support/scripted_transport.h"
@@ -23,7 +24,6 @@ namespace tx::projtest {
 
 using test::ReferenceHmacHex;
 
-using test::FixedServerTime;
 using test::NoReply;
 using test::RecordedPost;
 using test::Reply;
@@ -106,7 +106,7 @@ class ProjectRequestsFixture : public testing::Test {
     const ProjectRequestContext& context() const { return *context_; }
 
     HttpVariation variation_ = HttpVariation::WinHttp;
-    FixedServerTime clock_;
+    test::FakeServerTime clock_{1700000000};
     std::unique_ptr<TextCodec> codec_;
     std::unique_ptr<SessionValues> session_;
     ScriptedTransport winInet_{HttpVariation::WinInet};

@@ -14,18 +14,13 @@
 #include "protocol/session_values.h"
 #include "protocol/signing_texts.h"
 #include "protocol/status_code.h"
+#include "tests/support/fake_server_time.h"
 #include "tests/support/reference_digests.h"
 
 namespace tx {
 namespace {
 
 using test::ReferenceHmacHex;
-
-class FixedServerTime final : public ServerTimeSource {
-  public:
-    int64_t serverNow() const override { return now; }
-    int64_t now = 0;
-};
 
 constexpr const char* kSigningKey = "0123456789abcdef0123456789abcdef01234567";
 
@@ -45,7 +40,7 @@ class SessionValuesTest : public testing::Test {
         return auth.isOk() ? *auth : std::string();
     }
 
-    FixedServerTime clock_;
+    test::FakeServerTime clock_;
     std::unique_ptr<TextCodec> codec_;
     std::unique_ptr<SessionValues> session_;
 };

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/fake_server_time.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/reference_digests.h"
 #include "tests/support/scripted_transport.h"
@@ -20,7 +21,6 @@ namespace {
 
 using test::ReferenceHmacHex;
 
-using test::FixedServerTime;
 using test::NoReply;
 using test::Reply;
 using test::ScriptedTransport;
@@ -95,7 +95,7 @@ class RequestSenderTest : public testing::Test {
         };
     }
 
-    FixedServerTime clock_;
+    test::FakeServerTime clock_{1700000000};
     std::unique_ptr<TextCodec> codec_;
     std::unique_ptr<SessionValues> session_;
     ScriptedTransport winInet_{HttpVariation::WinInet};

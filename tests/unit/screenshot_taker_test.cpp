@@ -10,8 +10,8 @@
 #include "capture/bitmap_file.h"
 #include "capture/capture_marker.h"
 #include "capture/jpeg_file.h"
+#include "tests/support/fake_server_time.h"
 #include "tests/support/scripted_runner.h"
-#include "tests/unit/log_test_support.h"
 #include "tests/unit/webcam_test_support.h"
 
 namespace tx {
@@ -80,7 +80,7 @@ class ScriptedUi final : public CaptureUi {
 class ScreenshotTakerTest : public ::testing::Test {
   protected:
     ScreenshotTakerTest() {
-        serverTime_.seconds = kT + 5;
+        serverTime_.now = kT + 5;
         env_.folder.write("app/noscreen.jpg", "NOSCREEN");
         env_.folder.write("app/noscreen_thumb.jpg", "NOSCREEN THUMB");
     }
@@ -125,7 +125,7 @@ class ScreenshotTakerTest : public ::testing::Test {
     test::WebcamHarness env_;
     test::ScriptedRunner runner_;
     Webcam webcam_ = env_.make(runner_, env_.folder / "app", "6.1", kTimeout);
-    logtest::FakeServerTime serverTime_;
+    test::FakeServerTime serverTime_;
     CurrentPaths paths_;
     int failingGrabs_ = 0;
     int captureTimeout_ = kTimeout;

@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "tests/unit/log_test_support.h"
+#include "tests/support/fake_clock.h"
 
 namespace tx {
 namespace {
 
-using logtest::FakeClock;
+using test::FakeClock;
 
 struct TraceRecord {
     std::string function;

@@ -61,7 +61,7 @@ TEST_F(PingTest, NoReplyHandsOutTheTransportsCodeAndLogsIt) {
     EXPECT_EQ(errorCode, 12002);
     EXPECT_TRUE(
         log_.contains("debug|[doPingServer]|Ping server unsuccessfully (winhttp_status=0)"));
-    EXPECT_TRUE(clock_.readings.empty());
+    EXPECT_TRUE(clock_.readings().empty());
 }
 
 TEST_F(PingTest, OnlyASuccessfulSynchronisingPingWithAServerTimeSetsTheClock) {
@@ -83,11 +83,11 @@ TEST_F(PingTest, OnlyASuccessfulSynchronisingPingWithAServerTimeSetsTheClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        clock_.readings.clear();
+        clock_.clearReadings();
         winHttp_.script = {Reply(c.reply)};
         int errorCode = 0;
         EXPECT_EQ(ping(false, c.synchronise, errorCode), c.result);
-        EXPECT_EQ(clock_.readings, c.readings);
+        EXPECT_EQ(clock_.readings(), c.readings);
     }
     EXPECT_TRUE(log_.contains("trace|[doPingServer]|Ping server unsuccessfully (status=0)"));
     EXPECT_TRUE(log_.contains("trace|[doPingServer]|Ping server unsuccessfully (status=)"));
@@ -98,7 +98,7 @@ TEST_F(PingTest, SyncTimeIsTheSynchronisingPingBetweenTwoTraceLines) {
     const ServerPing pinger(services(), clock_);
     int errorCode = 0;
     EXPECT_TRUE(pinger.doSyncTimeFromServer(kAddress, true, true, errorCode));
-    EXPECT_EQ(clock_.readings, std::vector<int64_t>{1700000500});
+    EXPECT_EQ(clock_.readings(), std::vector<int64_t>{1700000500});
     const std::vector<std::string> lines = log_.lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.front(), "trace|[doSyncTimeFromServer]|Start to sync time from server");

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,6 @@
 
 namespace tx::test {
 namespace {
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string SavedLine(const std::string& speed) {
     return "2026-12-14 15:30:00 (" + speed + ") - '/data/download/speedtest.download' saved " +
@@ -49,7 +44,7 @@ TEST(SpeedTestLogTest, TheLastCompletionLineGivesTheSpeed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log);
         TempFolder folder;
-        WriteFile(folder / "speedtest.txt", c.log);
+        WriteWholeFile(folder / "speedtest.txt", c.log);
         RecordingLogger log;
         EXPECT_EQ(ParseNetworkSpeedFile(folder / "speedtest.txt", log), c.bitsPerSecond);
     }
@@ -58,7 +53,7 @@ TEST(SpeedTestLogTest, TheLastCompletionLineGivesTheSpeed) {
 TEST(SpeedTestLogTest, LogsEachSavedLineAndTheSpeedFound) {
     TempFolder folder;
     const std::string line = SavedLine("1.5 MB/s");
-    WriteFile(folder / "speedtest.txt", "preamble\n" + line);
+    WriteWholeFile(folder / "speedtest.txt", "preamble\n" + line);
     RecordingLogger log;
     EXPECT_EQ(ParseNetworkSpeedFile(folder / "speedtest.txt", log), 12000000);
     EXPECT_EQ(log.lines(),
@@ -97,8 +92,8 @@ class SpeedTestTest : public testing::Test {
 TEST_F(SpeedTestTest, RunsWgetThroughEnvWithTheAddressAsOneArgumentAfterDashes) {
     const std::string address = "https://speed.example/files/10MB.bin?a=1&b=2";
     runner_.program = [&](const CommandLine&) {
-        WriteFile(downloadFile(), "data");
-        WriteFile(data_ / "speedtest.txt", SavedLine("350 KB/s"));
+        WriteWholeFile(downloadFile(), "data");
+        WriteWholeFile(data_ / "speedtest.txt", SavedLine("350 KB/s"));
         return kProcessEnded;
     };
     EXPECT_EQ(DoDetectNetworkSpeed(runner_, settings(address), log_), 2800000);
@@ -148,13 +143,13 @@ TEST_F(SpeedTestTest, RefusesAddressesThatAreNotHttpOrHttps) {
 
 TEST_F(SpeedTestTest, ARunThatDidNotEndOrWroteNoLogMeasuresNothing) {
     // A log of an earlier run must not count for a run that wrote none.
-    WriteFile(data_ / "speedtest.txt", SavedLine("1.5 MB/s"));
+    WriteWholeFile(data_ / "speedtest.txt", SavedLine("1.5 MB/s"));
     runner_.program = [](const CommandLine&) { return kProcessEnded; };
     EXPECT_EQ(DoDetectNetworkSpeed(runner_, settings("http://speed.example/f"), log_), 0);
 
     runner_.program = [&](const CommandLine&) {
-        WriteFile(data_ / "speedtest.txt", SavedLine("1.5 MB/s"));
-        WriteFile(downloadFile(), "partial");
+        WriteWholeFile(data_ / "speedtest.txt", SavedLine("1.5 MB/s"));
+        WriteWholeFile(downloadFile(), "partial");
         return kProcessTimedOut;
     };
     EXPECT_EQ(DoDetectNetworkSpeed(runner_, settings("http://speed.example/f"), log_), 0);

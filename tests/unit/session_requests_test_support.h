@@ -17,6 +17,7 @@
 #include "protocol/http_transport.h"
 #include "protocol/session_services.h"
 #include "protocol/session_values.h"
+#include "tests/support/fake_server_time.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/reference_digests.h"
 #include "tests/support/scripted_transport.h"
@@ -29,18 +30,6 @@ using test::NoReply;
 using test::RecordedPost;
 using test::Reply;
 using test::ScriptedTransport;
-
-// A server clock that stands still and records the readings it is given.
-class RecordingServerClock final : public ServerClockControl {
-  public:
-    int64_t serverNow() const override { return now; }
-    void NS_SetServerReferenceTime(int64_t serverSeconds) override {
-        readings.push_back(serverSeconds);
-    }
-
-    int64_t now = 1700000000;
-    std::vector<int64_t> readings;
-};
 
 inline constexpr const char* kAddress = "https://127.0.0.1:18443/vud3/dispatcher.php";
 inline constexpr const char* kUserId = "12";
@@ -104,7 +93,7 @@ class SessionRequestTest : public testing::Test {
         return ReferenceHmacHex(kSigningKey, signingText);
     }
 
-    RecordingServerClock clock_;
+    test::FakeServerTime clock_{1700000000};
     std::unique_ptr<TextCodec> codec_;
     std::unique_ptr<SessionValues> session_;
     ScriptedTransport winInet_{HttpVariation::WinInet};

@@ -4,22 +4,16 @@
 #include <vector>
 
 #include "foundation/server_info.h"
-#include "platform/clock.h"
 #include "protocol/web_page_links.h"
 #include "protocol/web_page_opener.h"
 #include "protocol/web_page_token.h"
+#include "tests/support/fake_clock.h"
 #include "tests/unit/session_requests_test_support.h"
 
 namespace tx::sessiontest {
 namespace {
 
 constexpr const char* kMarker = "[signin]";
-
-class FixedClock final : public Clock {
-  public:
-    int64_t wallSeconds() const override { return 1700001234; }
-    int64_t bootSeconds() const override { return 50; }
-};
 
 class RecordingUrlOpener final : public UrlOpener {
   public:
@@ -41,7 +35,7 @@ class WebPageTest : public SessionRequestTest {
                              kMarker, browser_, log_);
     }
 
-    FixedClock wallClock_;
+    test::FakeClock wallClock_{1700001234, 50};
     RecordingUrlOpener browser_;
 };
 

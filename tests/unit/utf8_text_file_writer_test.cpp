@@ -5,16 +5,17 @@
 
 #include <cstdio>
 
-#include "tests/unit/log_test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {
 
-using logtest::FileExists;
-using logtest::kBom;
-using logtest::ReadFile;
-using logtest::TempFolder;
-using logtest::WriteFile;
+using test::FileExists;
+using test::kUtf8Bom;
+using test::ReadWholeFile;
+using test::TempFolder;
+using test::WriteWholeFile;
 
 class UTF8TextFileWriterTest : public ::testing::Test {
   protected:
@@ -29,7 +30,7 @@ TEST_F(UTF8TextFileWriterTest, CreatesFileWithByteOrderMarkAndCrLfLines) {
     EXPECT_TRUE(writer.WriteLine(""));
     writer.Close();
 
-    EXPECT_EQ(ReadFile(path_), std::string(kBom) + "caf\xC3\xA9\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile(path_), std::string(kUtf8Bom) + "caf\xC3\xA9\r\n\r\n");
 }
 
 TEST_F(UTF8TextFileWriterTest, LineBreaksInsideTheTextEndWithCrLf) {
@@ -48,18 +49,18 @@ TEST_F(UTF8TextFileWriterTest, LineBreaksInsideTheTextEndWithCrLf) {
         ASSERT_TRUE(writer.Open(path_, false));
         EXPECT_TRUE(writer.WriteLine(c.text));
         writer.Close();
-        EXPECT_EQ(ReadFile(path_), c.written);
+        EXPECT_EQ(ReadWholeFile(path_), c.written);
     }
 }
 
 TEST_F(UTF8TextFileWriterTest, AppendsToExistingFileWithoutByteOrderMark) {
-    WriteFile(path_, "old\r\n");
+    WriteWholeFile(path_, "old\r\n");
     UTF8TextFileWriter writer;
     ASSERT_TRUE(writer.Open(path_, false));
     EXPECT_TRUE(writer.WriteLine("new"));
     writer.Close();
 
-    EXPECT_EQ(ReadFile(path_), "old\r\nnew\r\n");
+    EXPECT_EQ(ReadWholeFile(path_), "old\r\nnew\r\n");
 }
 
 TEST_F(UTF8TextFileWriterTest, CreatedFileIsPrivateToTheUser) {
@@ -78,8 +79,8 @@ TEST_F(UTF8TextFileWriterTest, DestructorClosesAndReopenClosesThePreviousFile) {
         ASSERT_TRUE(writer.Open(second, false));
         EXPECT_TRUE(writer.WriteLine("to second"));
     }
-    EXPECT_EQ(ReadFile(path_), "");
-    EXPECT_EQ(ReadFile(second), "to second\r\n");
+    EXPECT_EQ(ReadWholeFile(path_), "");
+    EXPECT_EQ(ReadWholeFile(second), "to second\r\n");
 }
 
 TEST_F(UTF8TextFileWriterTest, WriteLineFailsWithoutOpenFile) {
@@ -90,7 +91,7 @@ TEST_F(UTF8TextFileWriterTest, WriteLineFailsWithoutOpenFile) {
     ASSERT_TRUE(writer.Open(path_, false));
     writer.Close();
     EXPECT_FALSE(writer.WriteLine("x"));
-    EXPECT_EQ(ReadFile(path_), "");
+    EXPECT_EQ(ReadWholeFile(path_), "");
 }
 
 TEST_F(UTF8TextFileWriterTest, OpenFailsInMissingFolder) {

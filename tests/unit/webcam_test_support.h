@@ -9,10 +9,10 @@
 #include "capture/webcam.h"
 #include "foundation/config_store.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/recording_operations.h"
 #include "tests/support/temp_folder.h"
-#include "tests/unit/log_test_support.h"
 
 namespace tx::test {
 
@@ -57,7 +57,7 @@ class WebcamHarness {
     RecordingOperations operations;
     ConfigStore config{log};
     std::unique_ptr<TextCodec> codec = std::move(MakeTextCodec()).value();
-    logtest::FakeClock clock;
+    FakeClock clock;
 };
 
 }  // namespace tx::test
