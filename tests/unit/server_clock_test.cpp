@@ -9,33 +9,17 @@
 #include <vector>
 
 #include "tests/support/fake_clock.h"
+#include "tests/support/recording_logger.h"
 
 namespace tx {
 namespace {
 
 using test::FakeClock;
 
-struct TraceRecord {
-    std::string function;
-    std::string message;
-    TraceFile file;
-};
-
-class RecordingLogger final : public Logger {
-  public:
-    void main(std::string_view, std::string_view) override {}
-    void trace(std::string_view function, std::string_view message, TraceFile file) override {
-        traces.push_back({std::string(function), std::string(message), file});
-    }
-    void debugTrace(std::string_view, std::string_view, TraceFile) override {}
-
-    std::vector<TraceRecord> traces;
-};
-
 class ServerClockTest : public ::testing::Test {
   protected:
     FakeClock clock_;
-    RecordingLogger logger_;
+    test::RecordingLogger logger_;
     ServerClock serverClock_{clock_, logger_};
 };
 
@@ -73,12 +57,13 @@ TEST_F(ServerClockTest, ReadingTracesItsValues) {
 
     serverClock_.NS_SetServerReferenceTime(1'789'916'700);
 
-    ASSERT_EQ(logger_.traces.size(), 1u);
-    EXPECT_EQ(logger_.traces[0].function, "NS_SetServerReferenceTime");
-    EXPECT_EQ(logger_.traces[0].message,
+    const std::vector<test::RecordingLogger::Entry> traces = logger_.traces();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].function, "NS_SetServerReferenceTime");
+    EXPECT_EQ(traces[0].message,
               "[TIME INITIALIZATION] LocalTime=1789916645, LocalTick=4294967296, "
               "ServerTime=1789916700, TimeDiff(client-server)=55");
-    EXPECT_EQ(logger_.traces[0].file, TraceFile::ScreenRecord);
+    EXPECT_EQ(traces[0].file, TraceFile::ScreenRecord);
     const ServerClock::Reference reference = serverClock_.reference();
     EXPECT_EQ(reference.server, 1'789'916'700);
     EXPECT_EQ(reference.tick, int64_t{1} << 32);
@@ -93,7 +78,7 @@ TEST_F(ServerClockTest, AbsurdReadingSaturatesInsteadOfOverflowing) {
     clock_.boot = 20;
 
     EXPECT_EQ(serverClock_.serverNow(), kMax);
-    EXPECT_EQ(logger_.traces.back().message,
+    EXPECT_EQ(logger_.traces().back().message,
               "[TIME INITIALIZATION] LocalTime=-5, LocalTick=10, ServerTime=" +
                   std::to_string(kMax) + ", TimeDiff(client-server)=" + std::to_string(kMax));
 }
