@@ -6,22 +6,20 @@
 #include <crypt.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/loopback_port.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
-
-extern char** environ;
 
 namespace tx::test {
 
@@ -47,14 +45,11 @@ class SquidProxy {
             return false;
         }
         writeConfiguration();
-        std::vector<std::string> args = {kSquidProgram, "-N", "-f", folder_ / "squid.conf"};
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, kSquidProgram, nullptr, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
+        SpawnOptions options;
+        options.stopSignal = SIGKILL;
+        squid_ = std::make_unique<RunningProgram>(
+            kSquidProgram, std::vector<std::string>{"-N", "-f", folder_ / "squid.conf"}, options);
+        if (!squid_->started()) {
             return false;
         }
         for (int i = 0; i < 200; ++i) {
@@ -66,13 +61,7 @@ class SquidProxy {
         return false;
     }
 
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
+    void stop() { squid_.reset(); }
 
     int port() const { return port_; }
     std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -130,7 +119,7 @@ class SquidProxy {
     std::string password_;
     TempFolder folder_;
     int port_ = 0;
-    pid_t pid_ = -1;
+    std::unique_ptr<RunningProgram> squid_;
 };
 
 }  // namespace tx::test

@@ -26,6 +26,7 @@
 #include "protocol/task_list_request.h"
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/system/support/client_devservice_fixture.h"
 #include "tests/system/support/devservice_process.h"

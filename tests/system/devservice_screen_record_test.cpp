@@ -13,6 +13,7 @@
 #include "devservice/logged_time_store.h"
 #include "devservice/object_store.h"
 #include "protocol/deployment_settings.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/temp_folder.h"
 #include "tests/system/support/devservice_process.h"
 #include "tests/system/support/devservice_requests.h"

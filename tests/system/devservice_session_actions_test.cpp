@@ -14,6 +14,7 @@
 #include "foundation/digests.h"
 #include "foundation/url_encode.h"
 #include "protocol/storage_key_style.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/temp_folder.h"
 #include "tests/system/support/devservice_process.h"
 #include "tests/system/support/devservice_requests.h"

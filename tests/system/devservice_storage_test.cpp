@@ -20,6 +20,7 @@
 #include "devservice/service_settings.h"
 #include "devservice/signature_v4.h"
 #include "foundation/url_encode.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/system/support/devservice_process.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "protocol/storage_key_style.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/system/support/devservice_process.h"

@@ -22,6 +22,7 @@
 #include "protocol/session_services.h"
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/recording_operations.h"
 #include "tests/support/temp_folder.h"
 #include "tests/system/support/devservice_process.h"
