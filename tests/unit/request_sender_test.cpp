@@ -1,75 +1,27 @@
 #include "protocol/request_sender.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
-#include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "tests/support/fake_server_time.h"
-#include "tests/support/recording_logger.h"
-#include "tests/support/reference_digests.h"
-#include "tests/support/scripted_transport.h"
+#include "tests/support/session_test.h"
 
 namespace tx {
 namespace {
 
-using test::ReferenceHmacHex;
-
+using test::kDispatcher;
+using test::kSigningKey;
 using test::NoReply;
+using test::ReferenceHmacHex;
 using test::Reply;
 using test::ScriptedTransport;
 
-constexpr const char* kAddress = "https://127.0.0.1:18443/vud3/dispatcher.php";
-constexpr const char* kSigningKey = "5ecret5igningKey0123456789abcdef01234567";
-constexpr const char* kSessionKeyField = "SeSsIoNkEy0123456789abcdefghijklmnopqrsZ";
 constexpr const char* kProjectBody =
     "action=getproject&type=windows&userid=12&mytime=1700000000&auth=";
 
-class RequestSenderTest : public testing::Test {
+class RequestSenderTest : public test::LoggedInSessionTest {
   protected:
-    void SetUp() override {
-        auto made = MakeTextCodec();
-        ASSERT_TRUE(made.isOk()) << made.message();
-        codec_ = std::move(made).value();
-        session_ = std::make_unique<SessionValues>(clock_, *codec_);
-        session_->set("12", kSessionKeyField, kSigningKey);
-        sender_ = std::make_unique<RequestSender>(Transports{winInet_, winHttp_}, *session_,
-                                                  *codec_, log_);
-    }
-
-    void TearDown() override { ExpectNoSecretInLog(); }
-
-    void ExpectNoSecretInLog() {
-        for (const test::RecordedPost& post : winInet_.posts) {
-            ExpectNotLogged(AuthValueOf(post.body));
-        }
-        for (const test::RecordedPost& post : winHttp_.posts) {
-            ExpectNotLogged(AuthValueOf(post.body));
-        }
-        ExpectNotLogged(kSessionKeyField);
-        ExpectNotLogged(kSigningKey);
-    }
-
-    void ExpectNotLogged(const std::string& secret) {
-        if (secret.empty()) {
-            return;
-        }
-        for (const std::string& line : log_.lines()) {
-            EXPECT_EQ(line.find(secret), std::string::npos) << line;
-        }
-    }
-
-    static std::string AuthValueOf(const std::string& body) {
-        const size_t start = body.find("&auth=");
-        return start == std::string::npos ? std::string() : body.substr(start + 6, 40);
-    }
-
     static StandardRequest ProjectRequest() {
         StandardRequest request;
         request.function = "DoGetProject";
@@ -82,7 +34,7 @@ class RequestSenderTest : public testing::Test {
         return request;
     }
 
-    static RequestTarget Target(HttpVariation variation) { return {kAddress, true, variation}; }
+    static RequestTarget Target(HttpVariation variation) { return {kDispatcher, true, variation}; }
 
     std::vector<std::string> expectedPreparation() const {
         const std::string shown = std::string(kProjectBody) + "***";
@@ -94,25 +46,17 @@ class RequestSenderTest : public testing::Test {
             "debug|DoGetProject|Before sending HTTP request to retrieve projects: " + shown,
         };
     }
-
-    test::FakeServerTime clock_{1700000000};
-    std::unique_ptr<TextCodec> codec_;
-    std::unique_ptr<SessionValues> session_;
-    ScriptedTransport winInet_{HttpVariation::WinInet};
-    ScriptedTransport winHttp_{HttpVariation::WinHttp};
-    test::RecordingLogger log_;
-    std::unique_ptr<RequestSender> sender_;
 };
 
 TEST_F(RequestSenderTest, SendsSignedBodyAndLogsTheStandardLines) {
     winInet_.script.push_back(Reply("statuscode=1&project=x"));
     const Result<std::string> reply =
-        sender_->send(Target(HttpVariation::WinInet), ProjectRequest());
+        sender_.send(Target(HttpVariation::WinInet), ProjectRequest());
 
     ASSERT_TRUE(reply.isOk());
     EXPECT_EQ(*reply, "statuscode=1&project=x");
     ASSERT_EQ(winInet_.posts.size(), 1u);
-    EXPECT_EQ(winInet_.posts[0].address, kAddress);
+    EXPECT_EQ(winInet_.posts[0].address, kDispatcher);
     EXPECT_EQ(
         winInet_.posts[0].body,
         std::string(kProjectBody) + ReferenceHmacHex(kSigningKey, "userid=12&mytime=1700000000"));
@@ -127,7 +71,7 @@ TEST_F(RequestSenderTest, TaskListIsSignedOverItsBodySectionWithFieldsAfterAuth)
         "action=getactivity&type=windows&userid=12&projectid=34&mytime=1700000000&auth=";
     request.fieldsAfterAuth = "&fetch_thirdparty=0";
     winHttp_.script.push_back(Reply("statuscode=1"));
-    ASSERT_TRUE(sender_->send(Target(HttpVariation::WinHttp), request).isOk());
+    ASSERT_TRUE(sender_.send(Target(HttpVariation::WinHttp), request).isOk());
 
     ASSERT_EQ(winHttp_.posts.size(), 1u);
     EXPECT_EQ(winHttp_.posts[0].body,
@@ -139,9 +83,9 @@ TEST_F(RequestSenderTest, TaskListIsSignedOverItsBodySectionWithFieldsAfterAuth)
 TEST_F(RequestSenderTest, UserAndTimeRequestIsSignedWithTheSessionUserId) {
     StandardRequest request = ProjectRequest();
     request.bodyBeforeAuth = "action=getstats&userid=12&mytime=1700000000&session=SeSrsZ&auth=";
-    request.signing = {SigningTextKind::UserAndTime, session_->MyTime(), "", ""};
+    request.signing = {SigningTextKind::UserAndTime, session_.MyTime(), "", ""};
     winHttp_.script.push_back(Reply("statuscode=1"));
-    ASSERT_TRUE(sender_->send(Target(HttpVariation::WinHttp), request).isOk());
+    ASSERT_TRUE(sender_.send(Target(HttpVariation::WinHttp), request).isOk());
     EXPECT_EQ(
         winHttp_.posts[0].body,
         request.bodyBeforeAuth + ReferenceHmacHex(kSigningKey, "userid=12&mytime=1700000000"));
@@ -169,7 +113,7 @@ TEST_F(RequestSenderTest, ChoosesWinInetOnlyForTheWinInetVariationOfAFollowingRe
         const size_t inetBefore = winInet_.posts.size();
         const size_t httpBefore = winHttp_.posts.size();
         (c.expectWinInet ? winInet_ : winHttp_).script.push_back(Reply("statuscode=1"));
-        EXPECT_TRUE(sender_->send(Target(c.variation), request).isOk());
+        EXPECT_TRUE(sender_.send(Target(c.variation), request).isOk());
         EXPECT_EQ(winInet_.posts.size() - inetBefore, c.expectWinInet ? 1u : 0u);
         EXPECT_EQ(winHttp_.posts.size() - httpBefore, c.expectWinInet ? 0u : 1u);
     }
@@ -178,7 +122,7 @@ TEST_F(RequestSenderTest, ChoosesWinInetOnlyForTheWinInetVariationOfAFollowingRe
 TEST_F(RequestSenderTest, WinInetFailureLogsStatusAndFailureLines) {
     winInet_.script.push_back(NoReply(500, 12002));
     const Result<std::string> reply =
-        sender_->send(Target(HttpVariation::WinInet), ProjectRequest());
+        sender_.send(Target(HttpVariation::WinInet), ProjectRequest());
 
     ASSERT_FALSE(reply.isOk());
     EXPECT_EQ(reply.error().code, 500);
@@ -194,7 +138,7 @@ TEST_F(RequestSenderTest, WinInetFailureLogsStatusAndFailureLines) {
 
 TEST_F(RequestSenderTest, WinHttpFailureLogsFailureAndRequestFailedLines) {
     const Result<std::string> reply =
-        sender_->send(Target(HttpVariation::WinHttp), ProjectRequest());
+        sender_.send(Target(HttpVariation::WinHttp), ProjectRequest());
 
     ASSERT_FALSE(reply.isOk());
     EXPECT_EQ(reply.error().code, 12029);
@@ -213,8 +157,8 @@ TEST_F(RequestSenderTest, WinHttpRetriesUpToItsAttemptsWithTheRequestTimeouts) {
     request.onWinHttpAttempt = [&](int attempt, bool ok) { attempts.emplace_back(attempt, ok); };
     winHttp_.script = {NoReply(0, 12002), NoReply(0, 12002), Reply("statuscode=1")};
 
-    const RequestTarget target{kAddress, false, HttpVariation::WinHttp};
-    ASSERT_TRUE(sender_->send(target, request).isOk());
+    const RequestTarget target{kDispatcher, false, HttpVariation::WinHttp};
+    ASSERT_TRUE(sender_.send(target, request).isOk());
     EXPECT_EQ(attempts, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, true}}));
     ASSERT_EQ(winHttp_.posts.size(), 3u);
     EXPECT_EQ(winHttp_.posts[2].options.connectTimeoutMs, 120000);
@@ -225,7 +169,7 @@ TEST_F(RequestSenderTest, BodyIsSentAsNarrowText) {
     StandardRequest request = ProjectRequest();
     request.bodyBeforeAuth = "action=createactivity&userid=12&name=caf\xC3\xA9&auth=";
     winHttp_.script.push_back(Reply("statuscode=1"));
-    ASSERT_TRUE(sender_->send(Target(HttpVariation::WinHttp), request).isOk());
+    ASSERT_TRUE(sender_.send(Target(HttpVariation::WinHttp), request).isOk());
     EXPECT_EQ(winHttp_.posts[0].body, "action=createactivity&userid=12&name=caf\xE9&auth=" +
                                           ReferenceHmacHex(kSigningKey, "userid=12&name=caf\xE9"));
 }
@@ -246,7 +190,7 @@ TEST_F(RequestSenderTest, SendRequestToServerSucceedsOnlyOnStatusOne) {
     const std::string body = "action=report_network&userid=12&bps=800&logtime=1700000000";
     for (const Case& c : cases) {
         winInet_.script.push_back(Reply(c.reply));
-        EXPECT_EQ(sender_->doSendRequestToServer(Target(HttpVariation::WinInet), body), c.expected)
+        EXPECT_EQ(sender_.doSendRequestToServer(Target(HttpVariation::WinInet), body), c.expected)
             << c.reply;
     }
     EXPECT_EQ(winInet_.posts.back().body, body + "&auth=" + ReferenceHmacHex(kSigningKey, body));
@@ -259,8 +203,8 @@ TEST_F(RequestSenderTest, SendRequestToServerSucceedsOnlyOnStatusOne) {
 TEST_F(RequestSenderTest, SendRequestToServerFailsWithoutAReply) {
     const std::string body = "action=report_network&userid=12&bps=0&logtime=1";
     winInet_.script.push_back(NoReply(404, 0));
-    EXPECT_FALSE(sender_->doSendRequestToServer(Target(HttpVariation::WinInet), body));
-    EXPECT_FALSE(sender_->doSendRequestToServer(Target(HttpVariation::WinHttp), body));
+    EXPECT_FALSE(sender_.doSendRequestToServer(Target(HttpVariation::WinInet), body));
+    EXPECT_FALSE(sender_.doSendRequestToServer(Target(HttpVariation::WinHttp), body));
 
     const std::vector<std::string> expected = {
         "trace|doSendRequestToServer|After SendHttpPostUsingWinInet, status=0",
@@ -283,8 +227,8 @@ TEST_F(RequestSenderTest, GenericRequestSignsTheFixedTextAndReadsTheFieldMap) {
     int httpStatus = -1;
     const std::string fixed = "action=getputurls&userid=12&screenrecordid=9";
 
-    EXPECT_TRUE(
-        sender_->doGenericRequestToServer(kAddress, false, true, httpStatus, fields, reply, fixed));
+    EXPECT_TRUE(sender_.doGenericRequestToServer(kDispatcher, false, true, httpStatus, fields,
+                                                 reply, fixed));
     ASSERT_EQ(winHttp_.posts.size(), 1u);
     EXPECT_EQ(winHttp_.posts[0].body,
               "action=getputurls&mytime=5&screenrecordid=9&userid=12"
@@ -307,7 +251,7 @@ TEST_F(RequestSenderTest, GenericRequestReportsTransportStatusAndRefusal) {
 
     winInet_.script.push_back(NoReply(503, 0));
     EXPECT_FALSE(
-        sender_->doGenericRequestToServer(kAddress, true, true, httpStatus, fields, reply, "t"));
+        sender_.doGenericRequestToServer(kDispatcher, true, true, httpStatus, fields, reply, "t"));
     EXPECT_EQ(httpStatus, 503);
     EXPECT_EQ(reply, (ReplyFieldMap{{"kept", "1"}}));
     EXPECT_TRUE(
@@ -316,7 +260,7 @@ TEST_F(RequestSenderTest, GenericRequestReportsTransportStatusAndRefusal) {
     EXPECT_TRUE(log_.contains("(WinInet) Receive **Invalid Status** (HttpStatus=503 LastError=0)"));
 
     EXPECT_FALSE(
-        sender_->doGenericRequestToServer(kAddress, false, true, httpStatus, fields, reply, "t"));
+        sender_.doGenericRequestToServer(kDispatcher, false, true, httpStatus, fields, reply, "t"));
     EXPECT_EQ(httpStatus, 12029);
     EXPECT_TRUE(
         log_.contains("main|[doGenericRequestToServer]|Request to server unsuccessfully "
@@ -324,7 +268,7 @@ TEST_F(RequestSenderTest, GenericRequestReportsTransportStatusAndRefusal) {
 
     winHttp_.script.push_back(Reply("statuscode=4&reason=7"));
     EXPECT_FALSE(
-        sender_->doGenericRequestToServer(kAddress, false, true, httpStatus, fields, reply, "t"));
+        sender_.doGenericRequestToServer(kDispatcher, false, true, httpStatus, fields, reply, "t"));
     EXPECT_EQ(MapField(reply, "reason"), "7");
     EXPECT_TRUE(
         log_.contains("main|[doGenericRequestToServer]|Request to server unsuccessfully "

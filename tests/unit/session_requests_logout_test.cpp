@@ -3,16 +3,16 @@
 #include <string>
 
 #include "protocol/logout_request.h"
-#include "tests/unit/session_requests_test_support.h"
+#include "tests/support/session_test.h"
 
-namespace tx::sessiontest {
+namespace tx::test {
 namespace {
 
-class LogoutTest : public SessionRequestTest {
+class LogoutTest : public LoggedInSessionTest {
   protected:
     bool logout(const LogoutHistories& histories) {
         // Whatever the variation, the logout goes by WinHTTP.
-        return gDoLogout(services(), {kAddress, true, HttpVariation::WinInet}, histories);
+        return gDoLogout(sessionServices(), {kDispatcher, true, HttpVariation::WinInet}, histories);
     }
 };
 
@@ -55,4 +55,4 @@ TEST_F(LogoutTest, SucceedsExactlyForStatusOne) {
 }
 
 }  // namespace
-}  // namespace tx::sessiontest
+}  // namespace tx::test

@@ -10,9 +10,9 @@
 
 #include "protocol/network_detection_thread.h"
 #include "protocol/request_sender.h"
-#include "tests/unit/session_requests_test_support.h"
+#include "tests/support/session_test.h"
 
-namespace tx::sessiontest {
+namespace tx::test {
 namespace {
 
 using std::chrono::milliseconds;
@@ -52,19 +52,13 @@ class CountedSleep final : public StoppableSleep {
     std::promise<void> done_;
 };
 
-class NetworkThreadTest : public SessionRequestTest {
+class NetworkThreadTest : public LoggedInSessionTest {
   protected:
-    void SetUp() override {
-        SessionRequestTest::SetUp();
-        sender_ = std::make_unique<RequestSender>(Transports{winInet_, winHttp_}, *session_,
-                                                  *codec_, log_);
-    }
-
     std::unique_ptr<NetworkDetectionThread> makeThread(std::unique_ptr<StoppableSleep> sleep) {
         return std::make_unique<NetworkDetectionThread>(
-            *sender_, *session_, clock_, [this] { return 1000 * ++measurements_; },
+            sender_, session_, serverClock_, [this] { return 1000 * ++measurements_; },
             [] {
-                return RequestTarget{kAddress, true, HttpVariation::WinInet};
+                return RequestTarget{kDispatcher, true, HttpVariation::WinInet};
             },
             log_, std::move(sleep));
     }
@@ -76,7 +70,6 @@ class NetworkThreadTest : public SessionRequestTest {
         return body + "&auth=" + Auth(body);
     }
 
-    std::unique_ptr<RequestSender> sender_;
     std::atomic<int> measurements_ = 0;
 };
 
@@ -149,4 +142,4 @@ TEST_F(NetworkThreadTest, DestroyingARunningThreadJoinsIt) {
 }
 
 }  // namespace
-}  // namespace tx::sessiontest
+}  // namespace tx::test

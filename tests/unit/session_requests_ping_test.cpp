@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "protocol/server_ping.h"
-#include "tests/unit/session_requests_test_support.h"
+#include "tests/support/session_test.h"
 
-namespace tx::sessiontest {
+namespace tx::test {
 namespace {
 
-class PingTest : public SessionRequestTest {
+class PingTest : public LoggedInSessionTest {
   protected:
     bool ping(bool useWinInet, bool synchronise, int& errorCode) {
-        const ServerPing pinger(services(), clock_);
-        return pinger.doPingServer(kAddress, useWinInet, false, synchronise, errorCode);
+        const ServerPing pinger(sessionServices(), serverClock_);
+        return pinger.doPingServer(kDispatcher, useWinInet, false, synchronise, errorCode);
     }
 
     static std::string ExpectedBody() {
@@ -34,7 +34,7 @@ TEST_F(PingTest, SendsSignedBodyWithTheChosenTransportAndCertificateCheck) {
         EXPECT_TRUE(ping(useWinInet, false, errorCode));
         ASSERT_EQ(used.posts.size(), 1u);
         EXPECT_TRUE(unused.posts.empty());
-        EXPECT_EQ(used.posts[0].address, kAddress);
+        EXPECT_EQ(used.posts[0].address, kDispatcher);
         EXPECT_EQ(used.posts[0].body, ExpectedBody());
         EXPECT_FALSE(used.posts[0].options.validateCertificate);
         EXPECT_EQ(errorCode, -5);
@@ -61,7 +61,7 @@ TEST_F(PingTest, NoReplyHandsOutTheTransportsCodeAndLogsIt) {
     EXPECT_EQ(errorCode, 12002);
     EXPECT_TRUE(
         log_.contains("debug|[doPingServer]|Ping server unsuccessfully (winhttp_status=0)"));
-    EXPECT_TRUE(clock_.readings().empty());
+    EXPECT_TRUE(serverClock_.readings().empty());
 }
 
 TEST_F(PingTest, OnlyASuccessfulSynchronisingPingWithAServerTimeSetsTheClock) {
@@ -83,11 +83,11 @@ TEST_F(PingTest, OnlyASuccessfulSynchronisingPingWithAServerTimeSetsTheClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        clock_.clearReadings();
+        serverClock_.clearReadings();
         winHttp_.script = {Reply(c.reply)};
         int errorCode = 0;
         EXPECT_EQ(ping(false, c.synchronise, errorCode), c.result);
-        EXPECT_EQ(clock_.readings(), c.readings);
+        EXPECT_EQ(serverClock_.readings(), c.readings);
     }
     EXPECT_TRUE(log_.contains("trace|[doPingServer]|Ping server unsuccessfully (status=0)"));
     EXPECT_TRUE(log_.contains("trace|[doPingServer]|Ping server unsuccessfully (status=)"));
@@ -95,10 +95,10 @@ TEST_F(PingTest, OnlyASuccessfulSynchronisingPingWithAServerTimeSetsTheClock) {
 
 TEST_F(PingTest, SyncTimeIsTheSynchronisingPingBetweenTwoTraceLines) {
     winInet_.script = {Reply("statuscode=1&servertime=1700000500")};
-    const ServerPing pinger(services(), clock_);
+    const ServerPing pinger(sessionServices(), serverClock_);
     int errorCode = 0;
-    EXPECT_TRUE(pinger.doSyncTimeFromServer(kAddress, true, true, errorCode));
-    EXPECT_EQ(clock_.readings(), std::vector<int64_t>{1700000500});
+    EXPECT_TRUE(pinger.doSyncTimeFromServer(kDispatcher, true, true, errorCode));
+    EXPECT_EQ(serverClock_.readings(), std::vector<int64_t>{1700000500});
     const std::vector<std::string> lines = log_.lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.front(), "trace|[doSyncTimeFromServer]|Start to sync time from server");
@@ -106,4 +106,4 @@ TEST_F(PingTest, SyncTimeIsTheSynchronisingPingBetweenTwoTraceLines) {
 }
 
 }  // namespace
-}  // namespace tx::sessiontest
+}  // namespace tx::test

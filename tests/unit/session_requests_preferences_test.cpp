@@ -5,9 +5,9 @@
 
 #include "protocol/filter_request.h"
 #include "protocol/integration_request.h"
-#include "tests/unit/session_requests_test_support.h"
+#include "tests/support/session_test.h"
 
-namespace tx::sessiontest {
+namespace tx::test {
 namespace {
 
 // Records what a preference page is told, in order.
@@ -48,10 +48,10 @@ class RecordingFilterPage final : public RecordingPage<FilterPageView> {
 constexpr const char* kIntegrationHttpError =
     "status:Cannot retrieve the integration information.(HTTP Error)";
 
-class IntegrationTest : public SessionRequestTest {
+class IntegrationTest : public LoggedInSessionTest {
   protected:
     Result<IntegrationInformation> get(HttpVariation variation) {
-        return GetIntegrationInfo(services(), {kAddress, true, variation}, "jira", page_);
+        return GetIntegrationInfo(sessionServices(), {kDispatcher, true, variation}, "jira", page_);
     }
     RecordingIntegrationPage page_;
 };
@@ -76,8 +76,8 @@ TEST_F(IntegrationTest, SignsOverUserTimeAndIntegrationAndFillsDecodedFields) {
     EXPECT_EQ(page_.lastColour, kStatusSuccessColour);
     EXPECT_TRUE(log_.contains("main|[GetIngrationInfo]|Get integration information successfully"));
     EXPECT_TRUE(log_.contains("trace|GetIngrationInfo|After SendHttpPostUsingWinInet, status=1"));
-    ExpectNotLogged("t0k3n");
-    ExpectNotLogged("p%26ss");
+    expectNotLogged("t0k3n");
+    expectNotLogged("p%26ss");
 }
 
 TEST_F(IntegrationTest, TransportFailureShowsTheHttpErrorInRedAndEnablesTheControls) {
@@ -118,10 +118,10 @@ TEST_F(IntegrationTest, RefusalShowsTheReasonWhenThereIsOne) {
     }
 }
 
-class FilterTest : public SessionRequestTest {
+class FilterTest : public LoggedInSessionTest {
   protected:
     Result<FilterTexts> get(HttpVariation variation) {
-        return GetFilter(services(), {kAddress, true, variation}, page_);
+        return GetFilter(sessionServices(), {kDispatcher, true, variation}, page_);
     }
     RecordingFilterPage page_;
 };
@@ -181,4 +181,4 @@ TEST_F(FilterTest, FailuresShowTheFailureTextInRedAndLeaveTheListsAlone) {
 }
 
 }  // namespace
-}  // namespace tx::sessiontest
+}  // namespace tx::test

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "protocol/session_statistics_request.h"
-#include "tests/unit/session_requests_test_support.h"
+#include "tests/support/session_test.h"
 
-namespace tx::sessiontest {
+namespace tx::test {
 namespace {
 
-class StatisticsTest : public SessionRequestTest {
+class StatisticsTest : public LoggedInSessionTest {
   protected:
     Result<SessionStatistics> getStats() {
-        return GetStats(services(), {kAddress, true, HttpVariation::WinInet});
+        return GetStats(sessionServices(), {kDispatcher, true, HttpVariation::WinInet});
     }
 };
 
@@ -45,4 +45,4 @@ TEST_F(StatisticsTest, FailuresAreLoggedToTheMainLog) {
 }
 
 }  // namespace
-}  // namespace tx::sessiontest
+}  // namespace tx::test

@@ -7,9 +7,9 @@
 #include "protocol/put_addresses_request.h"
 #include "protocol/storage_credentials_request.h"
 #include "protocol/storage_key_style.h"
-#include "tests/unit/session_requests_test_support.h"
+#include "tests/support/session_test.h"
 
-namespace tx::sessiontest {
+namespace tx::test {
 namespace {
 
 std::string Xored(std::string bytes, const std::string& key) {
@@ -56,10 +56,10 @@ TEST(StorageKeyStyleTest, DecodesEachStyle) {
     }
 }
 
-class StorageCredentialsTest : public SessionRequestTest {
+class StorageCredentialsTest : public LoggedInSessionTest {
   protected:
     bool refresh(HttpVariation variation) {
-        return doRefreshSSSC(services(), {kAddress, false, variation}, credentials_);
+        return doRefreshSSSC(sessionServices(), {kDispatcher, false, variation}, credentials_);
     }
     StorageCredentials credentials_{"old-key", {"old0", "old1", "old2"}};
 };
@@ -79,8 +79,8 @@ TEST_F(StorageCredentialsTest, SendsTheGenericRequestSignedOverItsFixedText) {
     EXPECT_EQ(credentials_.key, kPlainKey);
     EXPECT_EQ(credentials_.bucketNames, (std::array<std::string, 3>{"b0", "b1", "b2"}));
     EXPECT_TRUE(log_.contains("debug|doRefreshSSSC|Updated: [***-*** b0 b1 b2]"));
-    ExpectNotLogged(kPlainKey);
-    ExpectNotLogged("AKIA");
+    expectNotLogged(kPlainKey);
+    expectNotLogged("AKIA");
 }
 
 TEST_F(StorageCredentialsTest, AShortStyleOneKeyIsStoredEmpty) {
@@ -106,11 +106,11 @@ TEST_F(StorageCredentialsTest, FailuresLeaveTheCredentialsAsTheyWere) {
     EXPECT_TRUE(log_.contains("trace|doRefreshSSSC|Received empty data"));
 }
 
-class PutAddressesTest : public SessionRequestTest {
+class PutAddressesTest : public LoggedInSessionTest {
   protected:
     bool get(const std::string& screenRecordId) {
-        return GetPutUrls(services(), {kAddress, true, HttpVariation::WinHttp}, screenRecordId,
-                          addresses_);
+        return GetPutUrls(sessionServices(), {kDispatcher, true, HttpVariation::WinHttp},
+                          screenRecordId, addresses_);
     }
     PutAddresses addresses_{"a", "b", "c"};
 };
@@ -134,4 +134,4 @@ TEST_F(PutAddressesTest, AFailureLeavesTheAddressesAsTheyWere) {
 }
 
 }  // namespace
-}  // namespace tx::sessiontest
+}  // namespace tx::test

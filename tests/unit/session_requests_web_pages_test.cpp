@@ -7,10 +7,9 @@
 #include "protocol/web_page_links.h"
 #include "protocol/web_page_opener.h"
 #include "protocol/web_page_token.h"
-#include "tests/support/fake_clock.h"
-#include "tests/unit/session_requests_test_support.h"
+#include "tests/support/session_test.h"
 
-namespace tx::sessiontest {
+namespace tx::test {
 namespace {
 
 constexpr const char* kMarker = "[signin]";
@@ -25,17 +24,21 @@ class RecordingUrlOpener final : public UrlOpener {
     bool result = true;
 };
 
-class WebPageTest : public SessionRequestTest {
+class WebPageTest : public LoggedInSessionTest {
   protected:
+    WebPageTest() {
+        localClock_.wall = 1700001234;
+        localClock_.boot = 50;
+    }
+
     static std::string ExpectedToken(const std::string& loginName) {
         return Auth(std::string(kMarker) + loginName + "+1700001234" + kMarker);
     }
     WebPageOpener opener(const std::string& dispatcher) {
-        return WebPageOpener(MakeWebPageAddresses(dispatcher), *session_, wallClock_, *codec_,
+        return WebPageOpener(MakeWebPageAddresses(dispatcher), session_, localClock_, *codec_,
                              kMarker, browser_, log_);
     }
 
-    test::FakeClock wallClock_{1700001234, 50};
     RecordingUrlOpener browser_;
 };
 
@@ -91,7 +94,7 @@ TEST_F(WebPageTest, OpeningTheLoggedTimePageTracesItWithoutTheToken) {
                   "trace|[OpenProjectByWeb]|Trying to open URL: https://tx.example/app/"
                   "client.cgi?action=view_activities&userid=12&projectid=34&timestamp=1700001234"
                   "&token="});
-    ExpectNotLogged(ExpectedToken("bob"));
+    expectNotLogged(ExpectedToken("bob"));
 
     browser_.result = false;
     EXPECT_FALSE(pages.open(WebPage::Filters, {}, "bob").isOk());
@@ -104,4 +107,4 @@ TEST(LoggableWebPageAddressTest, CutsAfterTheTokenField) {
 }
 
 }  // namespace
-}  // namespace tx::sessiontest
+}  // namespace tx::test
