@@ -7,20 +7,13 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_server_time.h"
 #include "tests/support/fixed_folders.h"
+#include "tests/support/fixed_system_info.h"
 #include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FixedSystemInfo final : public SystemInfo {
-  public:
-    long processId() const override { return 4242; }
-    std::string hostName() const override { return "desk"; }
-    std::optional<std::string> osDescription() const override { return "Test OS Version 6.1.0 "; }
-    std::string osVersion() const override { return "6.1"; }
-};
 
 class RecordingUi final : public StartupUi {
   public:
@@ -37,6 +30,8 @@ class ClientStartupTest : public ::testing::Test {
         folders_.runtimeFolder = root_ / "runtime";
         fs::create_directories(root_ / "runtime");
         root_.write("app/deskshot", "");
+        system_.host = "desk";
+        system_.os = "Test OS Version 6.1.0 ";
         clock_.wall = 1'790'000'000;
         clock_.boot = 100;
     }
@@ -53,7 +48,7 @@ class ClientStartupTest : public ::testing::Test {
 
     test::TempFolder root_;
     test::FixedFolders folders_;
-    FixedSystemInfo system_;
+    test::FixedSystemInfo system_;
     test::FakeClock clock_;
     test::FakeServerTime serverTime_;
     RecordingUi ui_;

@@ -2,7 +2,7 @@
 
 #include "protocol/login_token.h"
 #include "protocol/session_signing_key.h"
-#include "tests/unit/login_test_support.h"
+#include "tests/support/login_session.h"
 
 namespace tx {
 namespace {
@@ -41,15 +41,15 @@ TEST_F(LoginDigestTest, TokenIsHmacOfMarkedTextKeyedWithPasswordAndUserPart) {
     EXPECT_EQ(LoginTokenText(settings_, kMyTime, kUser, kPassword), kTokenText);
     const Result<std::string> token = LoginToken(settings_, kMyTime, kUser, kPassword, *codec_);
     ASSERT_TRUE(token);
-    EXPECT_EQ(*token, test::login::ReferenceHmacSha1Hex(kKey, kTokenText));
+    EXPECT_EQ(*token, test::ReferenceHmacHex(kKey, kTokenText));
 }
 
 TEST_F(LoginDigestTest, TokenDigestsTheNarrowPasswordAndTheUtf8EncodedName) {
     const Result<std::string> token =
         LoginToken(settings_, "5", "Zo\xC3\xAB", "p\xC3\xA4ss", *codec_);
     ASSERT_TRUE(token);
-    EXPECT_EQ(*token, test::login::ReferenceHmacSha1Hex("p\xE4ss+Zo%C3%AB",
-                                                        "[signin]5+Zo%C3%AB+p\xE4ss+5[signin]"));
+    EXPECT_EQ(*token,
+              test::ReferenceHmacHex("p\xE4ss+Zo%C3%AB", "[signin]5+Zo%C3%AB+p\xE4ss+5[signin]"));
 }
 
 TEST_F(LoginDigestTest, Md5ModeReplacesThePasswordOnlyForExactlyMd5) {
@@ -73,10 +73,10 @@ TEST_F(LoginDigestTest, SigningKeyInEachMode) {
         bool simple;
         std::string expected;
     } cases[] = {
-        {"token", false, test::login::ReferenceHmacSha1Hex(kKey, marked)},
-        {"", false, test::login::ReferenceHmacSha1Hex(kKey, marked)},
-        {"other", false, test::login::ReferenceHmacSha1Hex(kKey, marked)},
-        {"gphrase", false, test::login::ReferenceHmacSha1Hex("tmbxphrase+jane.doe", marked)},
+        {"token", false, test::ReferenceHmacHex(kKey, marked)},
+        {"", false, test::ReferenceHmacHex(kKey, marked)},
+        {"other", false, test::ReferenceHmacHex(kKey, marked)},
+        {"gphrase", false, test::ReferenceHmacHex("tmbxphrase+jane.doe", marked)},
         {"gphrase", true, "9876543210JIHGFEDCBAjihgfedcba9876543210"},
         {"token", true, "9876543210JIHGFEDCBAjihgfedcba9876543210"},
     };
@@ -97,10 +97,10 @@ TEST_F(LoginDigestTest, ReversingKeepsMultiByteCharactersWhole) {
 
 TEST_F(LoginDigestTest, TestInstallationIsRecognisedInsideTheAddress) {
     EXPECT_TRUE(IsTestInstallation(settings_, "https://test.tembrix.invalid/vud3/dispatcher.php"));
-    EXPECT_FALSE(IsTestInstallation(settings_, test::login::kPrimary));
+    EXPECT_FALSE(IsTestInstallation(settings_, test::kPrimary));
     DeploymentSettings none;
     none.testInstallationHost.clear();
-    EXPECT_FALSE(IsTestInstallation(none, test::login::kPrimary));
+    EXPECT_FALSE(IsTestInstallation(none, test::kPrimary));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "protocol/login_request.h"
 #include "protocol/wininet_transport.h"
+#include "tests/support/login_session.h"
 #include "tests/support/loopback_http_server.h"
-#include "tests/unit/login_test_support.h"
 
 namespace tx {
 namespace {
@@ -16,7 +16,7 @@ TEST(LoginLoopbackTest, ServiceVerifiesTheTokenAndTheSessionIsSigned) {
         "/vud3/dispatcher.php", [&](const httplib::Request& request, httplib::Response& response) {
             received = request.body;
             const std::string time = request.get_param_value("mytime");
-            const std::string expected = test::login::ReferenceHmacSha1Hex(
+            const std::string expected = test::ReferenceHmacHex(
                 "p\xE4ss+jane",
                 "[signin]" + time + "+jane%40example%2Ecom+p\xE4ss+" + time + "[signin]");
             const bool valid = request.get_param_value("token") == expected;
@@ -27,20 +27,21 @@ TEST(LoginLoopbackTest, ServiceVerifiesTheTokenAndTheSessionIsSigned) {
         });
     ASSERT_TRUE(server.start());
 
-    test::login::LoginHarness h;
-    WinInetTransport winInet(*h.codec, h.log);
-    h.realWinInet = &winInet;
-    LoginRequest login(h.services());
-    login.setCredentials("jane@example.com", "p\xC3\xA4ss");
+    test::LoginSession h;
+    WinInetTransport winInet(*h.codec_, h.log_);
+    h.winInet_.passOnTo(winInet);
+    h.useCredentials("jane@example.com", "p\xC3\xA4ss");
+    LoginRequest& login = h.login();
     login.setCertificateCheck(true);
 
     EXPECT_EQ(login.LogIn(server.address("/vud3/dispatcher.php"), HttpVariation::WinInet), 1);
     EXPECT_NE(received.find("&username=jane%40example%2Ecom&"), std::string::npos);
-    EXPECT_EQ(h.serverClock.readings(), std::vector<int64_t>{1790000900});
-    EXPECT_EQ(h.session.userId(), "5");
-    EXPECT_EQ(h.session.snapshot()->signingKey,
-              test::login::ReferenceHmacSha1Hex(
-                  "p\xE4ss+jane", "[signin]abcdefghijabcdefghijabcdefghijabcdefghij[signin]"));
+    EXPECT_EQ(h.serverClock_.readings(), std::vector<int64_t>{1790000900});
+    EXPECT_EQ(h.session_.userId(), "5");
+    EXPECT_EQ(h.session_.snapshot()->signingKey,
+              test::ReferenceHmacHex("p\xE4ss+jane",
+                                     "[signin]abcdefghijabcdefghijabcdefghijabcdefghij[signin]"));
+    h.expectNoSecretLogged();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/login_transport.h"
-#include "tests/unit/login_test_support.h"
+#include "tests/support/login_session.h"
 
 namespace tx {
 namespace {
@@ -21,67 +21,64 @@ std::string Accepted(const std::string& extra = "") {
 
 std::string ExpectedToken(const std::string& password, int64_t myTime) {
     const std::string time = std::to_string(myTime);
-    return test::login::ReferenceHmacSha1Hex(
+    return test::ReferenceHmacHex(
         password + "+jane%2Edoe",
         "[signin]" + time + "+jane%2Edoe%40example%2Ecom+" + password + "+" + time + "[signin]");
 }
 
 std::string TokenMarkedKey(const std::string& password) {
-    return test::login::ReferenceHmacSha1Hex(password + "+jane%2Edoe",
-                                             std::string("[signin]") + kSessionKey + "[signin]");
+    return test::ReferenceHmacHex(password + "+jane%2Edoe",
+                                  std::string("[signin]") + kSessionKey + "[signin]");
 }
 
-class LoginRequestTest : public testing::Test {
+class LoginRequestTest : public test::LoginSessionTest {
   protected:
-    LoginRequestTest() { login_.setCredentials(kUser, kPassword); }
+    LoginRequestTest() { useCredentials(kUser, kPassword); }
 
     int logInWith(const std::string& reply) {
-        h_.winInet.reply(reply);
-        return login_.LogIn(test::login::kPrimary, HttpVariation::WinInet);
+        winInet_.reply(reply);
+        return login_.LogIn(test::kPrimary, HttpVariation::WinInet);
     }
-
-    test::login::LoginHarness h_;
-    LoginRequest login_{h_.services()};
 };
 
 TEST_F(LoginRequestTest, SendsTheLoginBodyFieldByField) {
     login_.setCertificateCheck(false);
     ASSERT_EQ(logInWith(Accepted()), 1);
-    ASSERT_EQ(h_.winInet.posts.size(), 1u);
-    const test::login::ScriptedPost& post = h_.winInet.posts[0];
-    EXPECT_EQ(post.address, test::login::kPrimary);
+    ASSERT_EQ(winInet_.posts.size(), 1u);
+    const test::RecordedPost& post = winInet_.posts[0];
+    EXPECT_EQ(post.address, test::kPrimary);
     EXPECT_FALSE(post.options.validateCertificate);
     EXPECT_EQ(post.body,
               "action=login&type=windows&username=jane%2Edoe%40example%2Ecom&mytime=1790000123"
               "&version=1.6&build=Build+1%2E6%2E20260920&use_puturl=1&token=" +
-                  ExpectedToken(kPassword, test::login::kLoginClock) +
+                  ExpectedToken(kPassword, test::kLoginClock) +
                   "&branding=tembrix&computername=desk-7"
                   "&os=Debian+GNU%2FLinux+12+%28bookworm%29+Version+6%2E1%2E0+"
                   "&multiupload=1&use_urlencode=1&username2="
                   "0x6A0x610x6E0x650x2E0x640x6F0x650x400x650x780x610x6D0x700x6C0x650x2E0x630x6F"
                   "0x6D0x00");
-    EXPECT_TRUE(h_.winHttp.posts.empty());
+    EXPECT_TRUE(winHttp_.posts.empty());
 }
 
 TEST_F(LoginRequestTest, ConfigurationTurnsPutUrlsOffAndAsksForASimpleSession) {
-    h_.config.write(cfg::kUploadUsePutUrl, "no");
-    h_.config.write(cfg::kSessionSimple, "yes");
-    h_.system.host.clear();
-    h_.system.os.reset();
+    config_.write(cfg::kUploadUsePutUrl, "no");
+    config_.write(cfg::kSessionSimple, "yes");
+    system_.host.clear();
+    system_.os.reset();
     ASSERT_EQ(logInWith(Accepted()), 1);
-    const std::string& body = h_.winInet.posts[0].body;
+    const std::string& body = winInet_.posts[0].body;
     EXPECT_NE(body.find("&use_puturl=0&"), std::string::npos);
     EXPECT_NE(body.find("&branding=tembrix&multiupload=1&use_urlencode=1&simplesession=1"
                         "&username2=0x6A"),
               std::string::npos);
-    EXPECT_EQ(h_.session.snapshot()->signingKey, "YX9876543210zyxwvutsrqponmlkjihgfedcbaKS");
+    EXPECT_EQ(session_.snapshot()->signingKey, "YX9876543210zyxwvutsrqponmlkjihgfedcbaKS");
 }
 
 TEST_F(LoginRequestTest, WinHttpVariationPostsThroughWinHttp) {
-    h_.winHttp.reply(Accepted());
-    EXPECT_EQ(login_.LogIn(test::login::kPrimary, HttpVariation::WinHttp), 1);
-    EXPECT_TRUE(h_.winInet.posts.empty());
-    EXPECT_EQ(h_.winHttp.posts.size(), 1u);
+    winHttp_.reply(Accepted());
+    EXPECT_EQ(login_.LogIn(test::kPrimary, HttpVariation::WinHttp), 1);
+    EXPECT_TRUE(winInet_.posts.empty());
+    EXPECT_EQ(winHttp_.posts.size(), 1u);
     EXPECT_EQ(login_.target().variation, HttpVariation::WinHttp);
 }
 
@@ -93,41 +90,42 @@ TEST_F(LoginRequestTest, SessionValuesFromTheReplyInEachSigningKeyMode) {
         {"", TokenMarkedKey(kPassword)},
         {"&auth_method=token", TokenMarkedKey(kPassword)},
         {"&auth_method=gphrase",
-         test::login::ReferenceHmacSha1Hex("tmbxphrase+jane.doe",
-                                           std::string("[signin]") + kSessionKey + "[signin]")},
+         test::ReferenceHmacHex("tmbxphrase+jane.doe",
+                                std::string("[signin]") + kSessionKey + "[signin]")},
     };
     for (const auto& c : cases) {
-        test::login::LoginHarness h;
-        LoginRequest login(h.services());
-        login.setCredentials(kUser, kPassword);
-        h.winInet.reply(Accepted(c.extra));
-        ASSERT_EQ(login.LogIn(test::login::kPrimary, HttpVariation::WinInet), 1) << c.extra;
-        const auto session = h.session.snapshot();
+        test::LoginSession h;
+        h.useCredentials(kUser, kPassword);
+        LoginRequest& login = h.login();
+        h.winInet_.reply(Accepted(c.extra));
+        ASSERT_EQ(login.LogIn(test::kPrimary, HttpVariation::WinInet), 1) << c.extra;
+        const auto session = h.session_.snapshot();
         EXPECT_EQ(session->userId, "77");
         EXPECT_EQ(session->sessionKey, kSessionKey);
         EXPECT_EQ(session->signingKey, c.signingKey) << c.extra;
         EXPECT_TRUE(login.options().loggedIn);
+        h.expectNoSecretLogged();
     }
 }
 
 TEST_F(LoginRequestTest, Md5ModeUsesTheSameDigestOnEveryServer) {
-    h_.config.write(cfg::kBrandingAuth, "md5");
-    h_.winInet.fail(503, 0);
-    h_.winInet.reply(Accepted());
+    config_.write(cfg::kBrandingAuth, "md5");
+    winInet_.fail(503, 0);
+    winInet_.reply(Accepted());
     const LoginTransportOutcome outcome = RunLoginTransportProcedure(
-        {test::login::kPrimary, test::login::kBackup, ""}, HttpVariation::WinInet,
+        {test::kPrimary, test::kBackup, ""}, HttpVariation::WinInet,
         [this](const std::string& address, HttpVariation variation) {
             return login_.LogIn(address, variation);
         },
-        h_.operations, h_.log);
+        operations_, log_);
     ASSERT_EQ(outcome.result, 1);
-    ASSERT_EQ(h_.winInet.posts.size(), 2u);
+    ASSERT_EQ(winInet_.posts.size(), 2u);
     const std::string md5 = test::ReferenceMd5Hex(kPassword);
-    const std::string token = "&token=" + ExpectedToken(md5, test::login::kLoginClock) + "&";
-    EXPECT_NE(h_.winInet.posts[0].body.find(token), std::string::npos);
-    EXPECT_NE(h_.winInet.posts[1].body.find(token), std::string::npos);
-    EXPECT_EQ(h_.winInet.posts[1].address, test::login::kBackup);
-    EXPECT_EQ(h_.session.snapshot()->signingKey, TokenMarkedKey(md5));
+    const std::string token = "&token=" + ExpectedToken(md5, test::kLoginClock) + "&";
+    EXPECT_NE(winInet_.posts[0].body.find(token), std::string::npos);
+    EXPECT_NE(winInet_.posts[1].body.find(token), std::string::npos);
+    EXPECT_EQ(winInet_.posts[1].address, test::kBackup);
+    EXPECT_EQ(session_.snapshot()->signingKey, TokenMarkedKey(md5));
 }
 
 struct RefusalCase {
@@ -226,73 +224,74 @@ TEST_F(LoginRequestTest, RepliesGiveTheirOutcomeAndMessage) {
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        test::login::LoginHarness h;
-        h.ui.confirmUpgrade = c.confirmUpgrade;
-        LoginRequest login(h.services());
-        login.setCredentials(kUser, kPassword);
-        h.winInet.reply(c.reply);
-        EXPECT_EQ(login.LogIn(test::login::kPrimary, HttpVariation::WinInet), c.result);
+        test::LoginSession h;
+        h.ui_.confirmUpgrade = c.confirmUpgrade;
+        h.useCredentials(kUser, kPassword);
+        LoginRequest& login = h.login();
+        h.winInet_.reply(c.reply);
+        EXPECT_EQ(login.LogIn(test::kPrimary, HttpVariation::WinInet), c.result);
         if (c.message.empty()) {
-            EXPECT_TRUE(h.ui.messages.empty());
+            EXPECT_TRUE(h.ui_.messages.empty());
         } else {
-            ASSERT_EQ(h.ui.messages.size(), 1u);
-            EXPECT_EQ(h.ui.messages[0].text, c.message);
-            EXPECT_EQ(h.ui.messages[0].title, c.title);
-            EXPECT_EQ(h.ui.messages[0].icon, MessageIcon::Warning);
+            ASSERT_EQ(h.ui_.messages.size(), 1u);
+            EXPECT_EQ(h.ui_.messages[0].text, c.message);
+            EXPECT_EQ(h.ui_.messages[0].title, c.title);
+            EXPECT_EQ(h.ui_.messages[0].icon, MessageIcon::Warning);
         }
-        EXPECT_EQ(h.ui.quits, c.quits);
-        EXPECT_EQ(h.ui.events, c.dialogs);
-        EXPECT_EQ(h.ui.opened, c.opened);
-        EXPECT_EQ(h.session.userId(), c.result == 1 ? "77" : "");
+        EXPECT_EQ(h.ui_.quits, c.quits);
+        EXPECT_EQ(h.ui_.events, c.dialogs);
+        EXPECT_EQ(h.ui_.opened, c.opened);
+        EXPECT_EQ(h.session_.userId(), c.result == 1 ? "77" : "");
         EXPECT_EQ(login.options().loggedIn, c.result == 1);
-        EXPECT_EQ(h.serverClock.readings().size(), 1u);
+        EXPECT_EQ(h.serverClock_.readings().size(), 1u);
+        h.expectNoSecretLogged();
     }
 }
 
 TEST_F(LoginRequestTest, ClockTakesTheServerTimeWhateverTheStatus) {
     EXPECT_EQ(logInWith("statuscode=0&reason=1&servertime=1790001000"), 0);
-    EXPECT_EQ(h_.serverClock.readings(), std::vector<int64_t>{1790001000});
-    EXPECT_TRUE(h_.log.contains("trace|Login|time-init (s:1790001000|c:1790000000)"));
-    EXPECT_TRUE(h_.log.contains("main|[LogIn]|Logged in unsuccessfully"));
+    EXPECT_EQ(serverClock_.readings(), std::vector<int64_t>{1790001000});
+    EXPECT_TRUE(log_.contains("trace|Login|time-init (s:1790001000|c:1790000000)"));
+    EXPECT_TRUE(log_.contains("main|[LogIn]|Logged in unsuccessfully"));
 
     EXPECT_EQ(logInWith("statuscode=7"), 0);
-    EXPECT_EQ(h_.serverClock.readings(), (std::vector<int64_t>{1790001000, 0}));
+    EXPECT_EQ(serverClock_.readings(), (std::vector<int64_t>{1790001000, 0}));
 }
 
 TEST_F(LoginRequestTest, ReplyWithoutStatusIsNoUsableReply) {
     EXPECT_EQ(logInWith("servertime=1790001000&userid=5"), -1);
-    EXPECT_TRUE(h_.serverClock.readings().empty());
-    EXPECT_TRUE(h_.log.contains("trace|Login|No status code returned, wrong reply format."));
-    EXPECT_EQ(h_.operations.items().back(),
-              std::string("login|URL=") + test::login::kPrimary + ", v=wininet, status=");
-    EXPECT_TRUE(h_.ui.messages.empty());
-    EXPECT_EQ(h_.session.userId(), "");
+    EXPECT_TRUE(serverClock_.readings().empty());
+    EXPECT_TRUE(log_.contains("trace|Login|No status code returned, wrong reply format."));
+    EXPECT_EQ(operations_.items().back(),
+              std::string("login|URL=") + test::kPrimary + ", v=wininet, status=");
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(session_.userId(), "");
 }
 
 TEST_F(LoginRequestTest, TransportFailuresAreNoUsableReply) {
-    h_.winInet.fail(404, 0);
-    EXPECT_EQ(login_.LogIn(test::login::kPrimary, HttpVariation::WinInet), -1);
-    EXPECT_TRUE(h_.log.contains("trace|Login|After SendHttpPostUsingWinInet, status=0"));
-    EXPECT_TRUE(h_.log.contains(
+    winInet_.fail(404, 0);
+    EXPECT_EQ(login_.LogIn(test::kPrimary, HttpVariation::WinInet), -1);
+    EXPECT_TRUE(log_.contains("trace|Login|After SendHttpPostUsingWinInet, status=0"));
+    EXPECT_TRUE(log_.contains(
         "main|[Login]|(WinInet) Receive **Invalid Status** (HttpStatus=404 LastError=0)"));
-    EXPECT_TRUE(h_.log.contains("main|[LogIn]|logged in unsuccessfully"));
-    EXPECT_EQ(h_.operations.items().back(),
-              std::string("login|Wininet Failed (0,0) (") + test::login::kPrimary + ")");
+    EXPECT_TRUE(log_.contains("main|[LogIn]|logged in unsuccessfully"));
+    EXPECT_EQ(operations_.items().back(),
+              std::string("login|Wininet Failed (0,0) (") + test::kPrimary + ")");
 
-    h_.winHttp.fail(0, 12007);
-    EXPECT_EQ(login_.LogIn(test::login::kBackup, HttpVariation::WinHttp), -1);
-    EXPECT_TRUE(h_.log.contains("trace|Login|After httpClient.SendHttpRequest, status=0"));
+    winHttp_.fail(0, 12007);
+    EXPECT_EQ(login_.LogIn(test::kBackup, HttpVariation::WinHttp), -1);
+    EXPECT_TRUE(log_.contains("trace|Login|After httpClient.SendHttpRequest, status=0"));
     EXPECT_TRUE(
-        h_.log.contains("trace|[Login]|Receive **Invalid Status** (HttpStatus=0 LastError=12007)"));
-    EXPECT_EQ(h_.operations.items().back(),
-              std::string("login|Winhttp Failed (0,12007)(") + test::login::kBackup + ")");
-    EXPECT_TRUE(h_.serverClock.readings().empty());
+        log_.contains("trace|[Login]|Receive **Invalid Status** (HttpStatus=0 LastError=12007)"));
+    EXPECT_EQ(operations_.items().back(),
+              std::string("login|Winhttp Failed (0,12007)(") + test::kBackup + ")");
+    EXPECT_TRUE(serverClock_.readings().empty());
 }
 
 TEST_F(LoginRequestTest, DebugFlagFollowsTheReply) {
     EXPECT_EQ(logInWith(Accepted("&debug=1")), 1);
     EXPECT_EQ(logInWith("statuscode=0&debug=yes"), 0);
-    EXPECT_EQ(h_.debugModes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(debugModes_, (std::vector<bool>{true, false}));
     EXPECT_TRUE(login_.options().debugMode) << "a refused login changes no session option";
 }
 
@@ -312,64 +311,59 @@ TEST_F(LoginRequestTest, LoginNameIsTheRepliedNameElseTheTypedOne) {
         SCOPED_TRACE(c.reply);
         ASSERT_EQ(logInWith(Accepted(c.reply)), 1);
         EXPECT_EQ(login_.options().loginName, c.name);
-        ASSERT_FALSE(h_.loginNames.empty());
-        EXPECT_EQ(h_.loginNames.back(), c.name);
+        ASSERT_FALSE(loginNames_.empty());
+        EXPECT_EQ(loginNames_.back(), c.name);
     }
     EXPECT_EQ(logInWith("statuscode=0&login=mallory"), 0);
-    EXPECT_EQ(h_.loginNames.size(), std::size(cases)) << "a refused login names nobody";
+    EXPECT_EQ(loginNames_.size(), std::size(cases)) << "a refused login names nobody";
 }
 
 TEST_F(LoginRequestTest, LoadBalancingMovesTheTargetOnlyWhenThePingAnswers) {
     ASSERT_EQ(logInWith(Accepted("&lb_url=https://lb7.example")), 1);
     EXPECT_EQ(login_.target().address, "https://lb7.example/vud3/dispatcher.php");
-    EXPECT_EQ(h_.pings, std::vector<std::string>{"https://lb7.example/vud3/dispatcher.php"});
+    EXPECT_EQ(pings_, std::vector<std::string>{"https://lb7.example/vud3/dispatcher.php"});
 
-    h_.pingAnswers = false;
+    pingAnswers_ = false;
     ASSERT_EQ(logInWith(Accepted("&lb_url=https://lb8.example")), 1);
-    EXPECT_EQ(login_.target().address, test::login::kPrimary);
+    EXPECT_EQ(login_.target().address, test::kPrimary);
 }
 
 TEST_F(LoginRequestTest, ProjectListReceivesTheAcceptedReplyOnly) {
     EXPECT_EQ(logInWith("statuscode=0&project=1:native:A:"), 0);
-    EXPECT_TRUE(h_.projectReplies.empty());
+    EXPECT_TRUE(projectReplies_.empty());
     EXPECT_EQ(logInWith(Accepted("&project=1:native:A:")), 1);
-    ASSERT_EQ(h_.projectReplies.size(), 1u);
-    EXPECT_NE(h_.projectReplies[0].find("project=1:native:A:"), std::string::npos);
+    ASSERT_EQ(projectReplies_.size(), 1u);
+    EXPECT_NE(projectReplies_[0].find("project=1:native:A:"), std::string::npos);
 }
 
 TEST_F(LoginRequestTest, SuccessRecordsTheUserOperationsInOrder) {
     ASSERT_EQ(logInWith(Accepted("&use_actwatch=1&directupload=no&directupload_ver=2")), 1);
-    EXPECT_EQ(h_.operations.items(),
+    EXPECT_EQ(operations_.items(),
               (std::vector<std::string>{
-                  std::string("login|URL=") + test::login::kPrimary + ", v=wininet, status=1",
+                  std::string("login|URL=") + test::kPrimary + ", v=wininet, status=1",
                   "start|Login successfully (version Build 1.6.20260920)",
                   "start|(From server)ATracker: True, UTracker: False",
                   "start|DirectUpload=0 DirectUpload_Version=2 UseProcess=1"}));
     EXPECT_TRUE(
-        h_.log.contains("trace|[LogIn]|Get flags from server (actwatch: True, upwatch: "
-                        "False)"));
-    EXPECT_TRUE(h_.log.contains("main|Configuration|HTTP variation=wininet"));
-    EXPECT_TRUE(h_.log.contains("main|CLIENT INFO|Version 1.6, Build Build 1.6.20260920"));
-    EXPECT_TRUE(h_.log.contains("main|[LogIn]|Logged in successfully"));
+        log_.contains("trace|[LogIn]|Get flags from server (actwatch: True, upwatch: "
+                      "False)"));
+    EXPECT_TRUE(log_.contains("main|Configuration|HTTP variation=wininet"));
+    EXPECT_TRUE(log_.contains("main|CLIENT INFO|Version 1.6, Build Build 1.6.20260920"));
+    EXPECT_TRUE(log_.contains("main|[LogIn]|Logged in successfully"));
 }
 
 TEST_F(LoginRequestTest, NoSecretReachesALog) {
-    h_.config.write(cfg::kBrandingAuth, "md5");
+    config_.write(cfg::kBrandingAuth, "md5");
     ASSERT_EQ(logInWith(Accepted(std::string("&debug=1&bucketKey=") + kBucketKey +
                                  "&auth_method=gphrase&uploadurl=https://up.example/a")),
               1);
     ASSERT_EQ(logInWith("statuscode=0&debug=1&sessionkey=" + std::string(kSessionKeyField)), 0);
-    const std::string logged = h_.allLogLines();
-    ASSERT_TRUE(h_.log.contains("Server Returns: ")) << "the reply is logged in debug mode";
-    ASSERT_TRUE(h_.log.contains("PostData=action=login"));
-    const std::string token =
-        ExpectedToken(test::ReferenceMd5Hex(kPassword), test::login::kLoginClock);
-    for (const std::string& secret :
-         {std::string(kPassword), test::ReferenceMd5Hex(kPassword), token, std::string(kSessionKey),
-          h_.session.snapshot()->signingKey, std::string(kBucketKey), std::string("[signin]"),
-          std::string("tmbxphrase")}) {
-        EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
-    }
+    ASSERT_TRUE(log_.contains("Server Returns: ")) << "the reply is logged in debug mode";
+    ASSERT_TRUE(log_.contains("PostData=action=login"));
+    const std::string token = ExpectedToken(test::ReferenceMd5Hex(kPassword), test::kLoginClock);
+    test::ExpectNoSecretIn(everythingLogged(),
+                           {kPassword, test::ReferenceMd5Hex(kPassword), token, kSessionKey,
+                            session_.snapshot()->signingKey, kBucketKey, "[signin]", "tmbxphrase"});
 }
 
 }  // namespace

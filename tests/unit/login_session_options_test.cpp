@@ -4,7 +4,7 @@
 #include "protocol/login_request.h"
 #include "protocol/session_option_processor.h"
 #include "protocol/session_options.h"
-#include "tests/unit/login_test_support.h"
+#include "tests/support/login_session.h"
 
 namespace tx {
 namespace {
@@ -145,8 +145,8 @@ TEST_F(LoginSessionOptionsTest, DecimalsAndDates) {
 }
 
 TEST(LoginSessionOptionProcessorTest, WritesTheConfiguredOptionsWithoutSaving) {
-    test::login::LoginHarness h;
-    ProcessSessionOptions(kFullReply, h.config, h.log);
+    test::LoginSession h;
+    ProcessSessionOptions(kFullReply, h.config_, h.log_);
     const std::pair<ConfigKey, const char*> expected[] = {
         {cfg::kTaskRemindAllowChange, "0"},     {cfg::kTaskRemindOn, "1"},
         {cfg::kTaskRemindInterval, "20"},       {cfg::kScreenshotPromptAllowChange, "0"},
@@ -157,38 +157,39 @@ TEST(LoginSessionOptionProcessorTest, WritesTheConfiguredOptionsWithoutSaving) {
         {cfg::kIdleOperationTimePeriod, "300"}, {cfg::kIdleOperationAction, "suspend"},
     };
     for (const auto& [key, value] : expected) {
-        EXPECT_EQ(h.config.read(key), value) << key.section << "/" << key.key;
+        EXPECT_EQ(h.config_.read(key), value) << key.section << "/" << key.key;
     }
-    EXPECT_EQ(test::ReadWholeFile(h.folder / "config.xml").find("TaskRemind"), std::string::npos);
+    EXPECT_EQ(test::ReadWholeFile(h.folder_ / "config.xml").find("TaskRemind"), std::string::npos);
     EXPECT_TRUE(
-        h.log.contains("debug|[gUploadScreen]|[OPTION_DEBUG] Received from server "
-                       "(webcam_flag=1)"));
-    EXPECT_TRUE(h.log.contains(
+        h.log_.contains("debug|[gUploadScreen]|[OPTION_DEBUG] Received from server "
+                        "(webcam_flag=1)"));
+    EXPECT_TRUE(h.log_.contains(
         "debug|[gUploadScreen]|[OPTION_DEBUG] Received from server (g_nIdleOperationFlag=1 "
         "g_nIdleOperationTimePeriod=300 g_sIdleOperationAction=suspend"));
 }
 
 TEST(LoginSessionOptionsThroughLoginTest, AcceptedLoginKeepsOptionsAndLogsThem) {
-    test::login::LoginHarness h;
-    LoginRequest login(h.services());
-    login.setCredentials("jdoe", "pw");
+    test::LoginSession h;
+    h.useCredentials("jdoe", "pw");
+    LoginRequest& login = h.login();
     std::string reply = kFullReply;
     reply.replace(reply.find("1790000500"), 10, std::to_string(kSeptember20At3));
-    h.winInet.reply(reply);
-    ASSERT_EQ(login.LogIn(test::login::kPrimary, HttpVariation::WinInet), 1);
+    h.winInet_.reply(reply);
+    ASSERT_EQ(login.LogIn(test::kPrimary, HttpVariation::WinInet), 1);
     EXPECT_EQ(login.options().hookVersion, 2);
-    EXPECT_EQ(h.config.read(cfg::kTaskRemindInterval), "20");
+    EXPECT_EQ(h.config_.read(cfg::kTaskRemindInterval), "20");
     EXPECT_TRUE(
-        h.log.contains("trace|DailyLimitInfo|todayDate=2026-09-19, dailyLimitMinutes=480, "
-                       "dailyLimitTimezone=-5, todayLoggedMinutes=95"));
-    EXPECT_TRUE(h.log.contains("trace|Login Return|Activity History Interval=120"));
+        h.log_.contains("trace|DailyLimitInfo|todayDate=2026-09-19, dailyLimitMinutes=480, "
+                        "dailyLimitTimezone=-5, todayLoggedMinutes=95"));
+    EXPECT_TRUE(h.log_.contains("trace|Login Return|Activity History Interval=120"));
     EXPECT_TRUE(
-        h.log.contains("trace|Login Return|FirstSlotProbability=40 "
-                       "DetectNetworkSpeedInterval=3600 CaptureTimeout=25"));
-    EXPECT_TRUE(h.log.contains(
+        h.log_.contains("trace|Login Return|FirstSlotProbability=40 "
+                        "DetectNetworkSpeedInterval=3600 CaptureTimeout=25"));
+    EXPECT_TRUE(h.log_.contains(
         "trace|Login Return| Upload URLs=> https://up1.example/u, https://up2.example/u, "));
-    EXPECT_TRUE(h.log.contains("debug|Login Return|Bucket Information (b0, b1, b2)"));
-    EXPECT_TRUE(h.log.contains("main|[LogIn]|Integration Type = jira"));
+    EXPECT_TRUE(h.log_.contains("debug|Login Return|Bucket Information (b0, b1, b2)"));
+    EXPECT_TRUE(h.log_.contains("main|[LogIn]|Integration Type = jira"));
+    h.expectNoSecretLogged();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "protocol/project_list_request.h"
-#include "tests/unit/projects_test_support.h"
+#include "tests/support/project_requests_test.h"
 
 namespace tx {
 namespace {
@@ -23,23 +23,23 @@ ProjectRecord Project(std::string id, bool active, TaskList tasks = {}) {
     return record;
 }
 
-class ProjectListRequestTest : public projtest::ProjectRequestsFixture {};
+class ProjectListRequestTest : public test::ProjectRequestsTest {};
 
 TEST_F(ProjectListRequestTest, BodyIsSignedOverItsSectionFromUserId) {
     for (HttpVariation variation : {HttpVariation::WinInet, HttpVariation::WinHttp}) {
         variation_ = variation;
-        transport().script.push_back(projtest::Reply(kListReply));
+        transport().script.push_back(test::Reply(kListReply));
         ProjectList list;
         ASSERT_TRUE(DoGetProject(context(), list));
-        EXPECT_EQ(postedBody(), std::string(kBodyBeforeAuth) +
-                                    projtest::ReferenceHmacHex(projtest::kSigningKey,
-                                                               "userid=12&mytime=1700000000"));
-        EXPECT_EQ(transport().posts.back().address, projtest::kDispatcher);
+        EXPECT_EQ(postedBody(),
+                  std::string(kBodyBeforeAuth) +
+                      test::ReferenceHmacHex(test::kSigningKey, "userid=12&mytime=1700000000"));
+        EXPECT_EQ(transport().posts.back().address, test::kDispatcher);
     }
 }
 
 TEST_F(ProjectListRequestTest, SuccessHandsOutTheParsedListAndLogsIt) {
-    transport().script.push_back(projtest::Reply(kListReply));
+    transport().script.push_back(test::Reply(kListReply));
     ProjectList list;
     ASSERT_TRUE(DoGetProject(context(), list));
     ASSERT_EQ(list.size(), 3u);
@@ -61,13 +61,13 @@ TEST_F(ProjectListRequestTest, SuccessHandsOutTheParsedListAndLogsIt) {
                   "trace|[PROJECT LIST]|Project[ID=12 Name=Web Site Active=YES] => "
                   "Project[ID=13 Name=Sales Active=YES] => Project[ID=7 Name=Old Active=NO] => ",
               }));
-    EXPECT_TRUE(ui_.shown.empty());
+    EXPECT_TRUE(projectsUi_.shown.empty());
 }
 
 TEST_F(ProjectListRequestTest, RefusalShowsTheCodeAndSystemMessageGoesToTheSession) {
     struct Case {
         const char* reply;
-        std::vector<projtest::ShownMessage> shown;
+        std::vector<test::ShownMessage> shown;
         size_t systemMessages;
     };
     const Case cases[] = {
@@ -82,17 +82,17 @@ TEST_F(ProjectListRequestTest, RefusalShowsTheCodeAndSystemMessageGoesToTheSessi
     size_t refusalsLogged = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        ui_.shown.clear();
+        projectsUi_.shown.clear();
         hooks_.systemMessages.clear();
-        transport().script.push_back(projtest::Reply(c.reply));
+        transport().script.push_back(test::Reply(c.reply));
         ProjectList list = {Project("1", true)};
         EXPECT_FALSE(DoGetProject(context(), list));
         EXPECT_EQ(list.size(), 1u);
-        EXPECT_EQ(ui_.shown, c.shown);
+        EXPECT_EQ(projectsUi_.shown, c.shown);
         EXPECT_EQ(hooks_.systemMessages.size(), c.systemMessages);
-        EXPECT_EQ(timesLogged("main|[DoGetProject]|get projects unsuccessfully"),
+        EXPECT_EQ(log_.timesLogged("main|[DoGetProject]|get projects unsuccessfully"),
                   refusalsLogged + c.shown.size());
-        refusalsLogged = timesLogged("main|[DoGetProject]|get projects unsuccessfully");
+        refusalsLogged = log_.timesLogged("main|[DoGetProject]|get projects unsuccessfully");
     }
     EXPECT_EQ(hooks_.systemMessages.front(), "statuscode=9&sysmsg=bye");
 }
@@ -111,7 +111,7 @@ TEST_F(ProjectListRequestTest, TransportFailureLogsPerVariationAndShowsNothing) 
     EXPECT_FALSE(DoGetProject(context(), list));
     EXPECT_EQ(winHttp_.posts.size(), 1u);
     EXPECT_TRUE(logged("debug|DoGetProject|Request to get projects failed"));
-    EXPECT_TRUE(ui_.shown.empty());
+    EXPECT_TRUE(projectsUi_.shown.empty());
 }
 
 TEST_F(ProjectListRequestTest, LoginTimeRefreshReplacesTheListOnlyWhenFetched) {
@@ -119,17 +119,17 @@ TEST_F(ProjectListRequestTest, LoginTimeRefreshReplacesTheListOnlyWhenFetched) {
     EXPECT_FALSE(RefreshProjectsBeforeLogging(context()));
     EXPECT_EQ(state_.projects().size(), 1u);
 
-    transport().script.push_back(projtest::Reply(kListReply));
+    transport().script.push_back(test::Reply(kListReply));
     EXPECT_TRUE(RefreshProjectsBeforeLogging(context()));
     const ProjectList list = state_.projects();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_TRUE(list[0].tasks.empty());
 }
 
-class InSessionRefreshTest : public projtest::ProjectRequestsFixture {
+class InSessionRefreshTest : public test::ProjectRequestsTest {
   protected:
     void SetUp() override {
-        projtest::ProjectRequestsFixture::SetUp();
+        ProjectRequestsTest::SetUp();
         ProjectRecord current = Project("13", true, {{"5", "A", "", false}, {"6", "B", "", false}});
         current.settings.blur = true;
         state_.replaceList({Project("12", true), current});
@@ -139,7 +139,7 @@ class InSessionRefreshTest : public projtest::ProjectRequestsFixture {
 };
 
 TEST_F(InSessionRefreshTest, KeptProjectGivesZeroAndCarriesItsTasksOver) {
-    transport().script.push_back(projtest::Reply(kListReply));
+    transport().script.push_back(test::Reply(kListReply));
     const Result<int> code = DoGetProjectDuringLoggingTime(context());
     ASSERT_TRUE(code.isOk());
     EXPECT_EQ(*code, 0);
@@ -167,7 +167,7 @@ TEST_F(InSessionRefreshTest, GoneOrInactiveProjectGives100061AndClearsIt) {
           "statuscode=1&project=12:native:A:&project_now_allowed=13:native:B:"}) {
         SCOPED_TRACE(reply);
         SetUp();
-        transport().script.push_back(projtest::Reply(reply));
+        transport().script.push_back(test::Reply(reply));
         const Result<int> code = DoGetProjectDuringLoggingTime(context());
         ASSERT_TRUE(code.isOk());
         EXPECT_EQ(*code, 100061);
@@ -180,7 +180,7 @@ TEST_F(InSessionRefreshTest, GoneOrInactiveProjectGives100061AndClearsIt) {
 }
 
 TEST_F(InSessionRefreshTest, FailedFetchKeepsTheListAndTheSelection) {
-    transport().script.push_back(projtest::Reply("statuscode=2&reason=1"));
+    transport().script.push_back(test::Reply("statuscode=2&reason=1"));
     EXPECT_FALSE(DoGetProjectDuringLoggingTime(context()).isOk());
     EXPECT_EQ(state_.projects().size(), 2u);
     EXPECT_EQ(state_.currentTask()->id, "6");

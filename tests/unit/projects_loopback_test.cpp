@@ -9,32 +9,25 @@
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
 #include "tests/support/loopback_http_server.h"
-#include "tests/unit/projects_test_support.h"
+#include "tests/support/project_requests_test.h"
 
 namespace tx {
 namespace {
 
 // A dispatcher that checks each body's `auth` over its section, as the service does, and answers
 // the project and task list requests.
-class ProjectsLoopbackTest : public projtest::ProjectRequestsFixture {
+class ProjectsLoopbackTest : public test::ProjectRequestsTest {
   protected:
     void SetUp() override {
-        projtest::ProjectRequestsFixture::SetUp();
+        ProjectRequestsTest::SetUp();
         server_.routes().Post("/vud3/dispatcher.php", [](const httplib::Request& request,
                                                          httplib::Response& response) {
             response.set_content(Answer(request.body), "text/plain; charset=utf-8");
         });
         ASSERT_TRUE(server_.start());
-        wininet_ = std::make_unique<WinInetTransport>(*codec_, log_);
-        winhttp_ = std::make_unique<WinHttpTransport>(*codec_);
-        realSender_ = std::make_unique<RequestSender>(Transports{*wininet_, *winhttp_}, *session_,
-                                                      *codec_, log_);
-        context_ = std::make_unique<ProjectRequestContext>(ProjectRequestContext{
-            *realSender_, *session_,
-            [this] {
-                return RequestTarget{server_.address("/vud3/dispatcher.php"), true, variation_};
-            },
-            config_, *codec_, log_, ui_, hooks_, state_});
+        winInet_.passOnTo(wininet_);
+        winHttp_.passOnTo(winhttp_);
+        dispatcher_ = server_.address("/vud3/dispatcher.php");
     }
 
     static std::string Answer(const std::string& body) {
@@ -42,8 +35,7 @@ class ProjectsLoopbackTest : public projtest::ProjectRequestsFixture {
         const size_t auth = body.find("&auth=");
         if (start == std::string::npos || auth == std::string::npos ||
             body.substr(auth + 6, 40) !=
-                projtest::ReferenceHmacHex(projtest::kSigningKey,
-                                           body.substr(start, auth - start))) {
+                test::ReferenceHmacHex(test::kSigningKey, body.substr(start, auth - start))) {
             return "statuscode=2&reason=400100";
         }
         if (body.starts_with("action=getproject&")) {
@@ -53,9 +45,8 @@ class ProjectsLoopbackTest : public projtest::ProjectRequestsFixture {
     }
 
     test::LoopbackHttpServer server_;
-    std::unique_ptr<WinInetTransport> wininet_;
-    std::unique_ptr<WinHttpTransport> winhttp_;
-    std::unique_ptr<RequestSender> realSender_;
+    WinInetTransport wininet_{*codec_, log_};
+    WinHttpTransport winhttp_{*codec_};
 };
 
 TEST_F(ProjectsLoopbackTest, ProjectAndTaskListsTravelOverBothTransports) {
@@ -73,7 +64,7 @@ TEST_F(ProjectsLoopbackTest, ProjectAndTaskListsTravelOverBothTransports) {
         EXPECT_EQ(state_.project(0)->tasks,
                   (TaskList{{"5", "Désign", "", false}, {"6", "Review", "", true}}));
     }
-    EXPECT_TRUE(ui_.shown.empty());
+    EXPECT_TRUE(projectsUi_.shown.empty());
 }
 
 }  // namespace

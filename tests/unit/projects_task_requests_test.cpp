@@ -5,7 +5,7 @@
 
 #include "protocol/task_creation_request.h"
 #include "protocol/task_list_request.h"
-#include "tests/unit/projects_test_support.h"
+#include "tests/support/project_requests_test.h"
 
 namespace tx {
 namespace {
@@ -31,10 +31,10 @@ ProjectRecord Project(std::string id, TaskList tasks = {}) {
 }
 
 // Project 33 is current with its task 9; project 34, with task 7 current, is being edited.
-class TaskRequestsTest : public projtest::ProjectRequestsFixture {
+class TaskRequestsTest : public test::ProjectRequestsTest {
   protected:
     void SetUp() override {
-        projtest::ProjectRequestsFixture::SetUp();
+        ProjectRequestsTest::SetUp();
         state_.replaceList({Project("33", {{"9", "Nine", "", false}}),
                             Project("34", {{"7", "Seven", "", false}})});
         selectCurrent(0, 0);
@@ -58,7 +58,7 @@ class TaskRequestsTest : public projtest::ProjectRequestsFixture {
 
 TEST_F(TaskRequestsTest, TaskListBodyIsSignedOverItsSectionAndMayAskForNoThirdPartyFetch) {
     ASSERT_FALSE(getActivity());
-    const std::string auth = projtest::ReferenceHmacHex(projtest::kSigningKey, kTaskListSigned);
+    const std::string auth = test::ReferenceHmacHex(test::kSigningKey, kTaskListSigned);
     EXPECT_EQ(winHttp_.posts.front().body, kTaskListBody + auth);
 
     config_.writeYesNo(cfg::kThirdPartyFetch, false);
@@ -68,10 +68,10 @@ TEST_F(TaskRequestsTest, TaskListBodyIsSignedOverItsSectionAndMayAskForNoThirdPa
 }
 
 TEST_F(TaskRequestsTest, WinHttpTaskListIsTriedThreeTimesWithRaisedTimeOuts) {
-    winHttp_.script = {projtest::NoReply(), projtest::NoReply(), projtest::Reply(kTaskReply)};
+    winHttp_.script = {test::NoReply(), test::NoReply(), test::Reply(kTaskReply)};
     ASSERT_TRUE(getActivity());
     ASSERT_EQ(winHttp_.posts.size(), 3u);
-    for (const projtest::RecordedPost& post : winHttp_.posts) {
+    for (const test::RecordedPost& post : winHttp_.posts) {
         EXPECT_EQ(post.options.connectTimeoutMs, 120000);
         EXPECT_EQ(post.options.sendTimeoutMs, 60000);
         EXPECT_EQ(post.options.receiveTimeoutMs, 60000);
@@ -95,11 +95,11 @@ TEST_F(TaskRequestsTest, FailedTaskListLeavesTheProjectAsItWas) {
     EXPECT_EQ(winInet_.posts.size(), 1u);
     EXPECT_EQ(winInet_.posts.front().options.connectTimeoutMs, 0);
     EXPECT_EQ(edited(), before);
-    EXPECT_TRUE(ui_.shown.empty());
+    EXPECT_TRUE(projectsUi_.shown.empty());
 }
 
 TEST_F(TaskRequestsTest, TaskListReplySetsTasksAndProjectValues) {
-    winHttp_.script = {projtest::Reply(kTaskReply)};
+    winHttp_.script = {test::Reply(kTaskReply)};
     ASSERT_TRUE(getActivity());
     EXPECT_EQ(tokenRefresh_, 1);
     const ProjectRecord project = edited();
@@ -117,13 +117,13 @@ TEST_F(TaskRequestsTest, TaskListReplySetsTasksAndProjectValues) {
     EXPECT_TRUE(logged("debug|GetActivity|[GetActivity] DoGetActivity(), need_refresh_token=1"));
     // The current task belongs to another project.
     EXPECT_EQ(state_.currentTask()->id, "9");
-    EXPECT_TRUE(ui_.shown.empty());
+    EXPECT_TRUE(projectsUi_.shown.empty());
 }
 
 TEST_F(TaskRequestsTest, EmptyTaskListGetsTheDefaultTask) {
     for (const char* reply : {"statuscode=1", "statuscode=1&activity=;5:Design"}) {
         SCOPED_TRACE(reply);
-        winHttp_.script = {projtest::Reply(reply)};
+        winHttp_.script = {test::Reply(reply)};
         ASSERT_TRUE(getActivity());
         EXPECT_EQ(edited().tasks, TaskList{DefaultTask()});
         EXPECT_FALSE(edited().settings.canAddTasks);
@@ -133,10 +133,10 @@ TEST_F(TaskRequestsTest, EmptyTaskListGetsTheDefaultTask) {
 
 TEST_F(TaskRequestsTest, CurrentTaskGoneFromTheCurrentProjectIsReplacedWithAWarning) {
     selectCurrent(1, 0);
-    winHttp_.script = {projtest::Reply(kTaskReply)};
+    winHttp_.script = {test::Reply(kTaskReply)};
     ASSERT_TRUE(getActivity());
     EXPECT_EQ(state_.currentTask()->id, "5");
-    EXPECT_EQ(ui_.shown, (std::vector<projtest::ShownMessage>{{kReplacedWarning, "Warning"}}));
+    EXPECT_EQ(projectsUi_.shown, (std::vector<test::ShownMessage>{{kReplacedWarning, "Warning"}}));
 }
 
 TEST_F(TaskRequestsTest, RefusedTaskListShowsTheReasonAndRaisesDataExceptions) {
@@ -161,26 +161,26 @@ TEST_F(TaskRequestsTest, RefusedTaskListShowsTheReasonAndRaisesDataExceptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         hooks_ = {};
-        ui_.shown.clear();
+        projectsUi_.shown.clear();
         const ProjectRecord before = edited();
-        winHttp_.script = {projtest::Reply(c.reply)};
+        winHttp_.script = {test::Reply(c.reply)};
         EXPECT_FALSE(getActivity());
         EXPECT_EQ(edited(), before);
         EXPECT_EQ(hooks_.deleted, c.deleted);
         EXPECT_EQ(hooks_.removed, c.removed);
         EXPECT_EQ(hooks_.systemMessages.size(), c.systemMessages);
         if (*c.text) {
-            EXPECT_EQ(ui_.shown, (std::vector<projtest::ShownMessage>{{c.text, "Error"}}));
+            EXPECT_EQ(projectsUi_.shown, (std::vector<test::ShownMessage>{{c.text, "Error"}}));
             EXPECT_TRUE(logged("main|[GetTask]|get tasks unsuccessfully"));
         } else {
-            EXPECT_TRUE(ui_.shown.empty());
+            EXPECT_TRUE(projectsUi_.shown.empty());
         }
     }
 }
 
 TEST_F(TaskRequestsTest, ApplicationExceptionIsStoredAndFails) {
-    winHttp_.script = {projtest::Reply(std::string(kTaskReply) +
-                                       "&exception_code=100078&exception_message=Daily+limit%21")};
+    winHttp_.script = {test::Reply(std::string(kTaskReply) +
+                                   "&exception_code=100078&exception_message=Daily+limit%21")};
     const ProjectRecord before = edited();
     EXPECT_FALSE(getActivity());
     EXPECT_EQ(hooks_.appExceptions,
@@ -192,11 +192,11 @@ TEST_F(TaskRequestsTest, ApplicationExceptionIsStoredAndFails) {
 }
 
 TEST_F(TaskRequestsTest, NoValidTaskFailsSilently) {
-    winHttp_.script = {projtest::Reply(std::string(kTaskReply) + "&has_valid_task=0")};
+    winHttp_.script = {test::Reply(std::string(kTaskReply) + "&has_valid_task=0")};
     const ProjectRecord before = edited();
     EXPECT_FALSE(getActivity());
     EXPECT_EQ(edited(), before);
-    EXPECT_TRUE(ui_.shown.empty());
+    EXPECT_TRUE(projectsUi_.shown.empty());
 }
 
 TEST_F(TaskRequestsTest, TaskListForAProjectNoLongerListedFails) {
@@ -215,11 +215,11 @@ std::string CreationBody(const std::string& auth) {
 
 TEST_F(TaskRequestsTest, CreationBodyCarriesByteListsSignedUpToTheName) {
     variation_ = HttpVariation::WinInet;
-    winInet_.script = {projtest::Reply("statuscode=1&newid=8&activity=7:Seven;8:T%C3%A2che")};
+    winInet_.script = {test::Reply("statuscode=1&newid=8&activity=7:Seven;8:T%C3%A2che")};
     std::string newId;
     ASSERT_TRUE(CreateActivity(context(), "Tâche", "a;b", newId));
-    const std::string auth = projtest::ReferenceHmacHex(
-        projtest::kSigningKey,
+    const std::string auth = test::ReferenceHmacHex(
+        test::kSigningKey,
         "userid=12&projectid=34&mytime=1700000000&name=0x540xC30xA20x630x680x650x00");
     EXPECT_EQ(postedBody(), CreationBody(auth));
     EXPECT_EQ(newId, "8");
@@ -234,16 +234,16 @@ TEST_F(TaskRequestsTest, CreationBodyCarriesByteListsSignedUpToTheName) {
 
 TEST_F(TaskRequestsTest, CreatedTaskReplyListingTheCurrentTaskKeepsIt) {
     selectCurrent(1, 0);
-    winHttp_.script = {projtest::Reply("statuscode=1&newid=8&activity=8:New;7:Seven")};
+    winHttp_.script = {test::Reply("statuscode=1&newid=8&activity=8:New;7:Seven")};
     std::string newId;
     ASSERT_TRUE(CreateActivity(context(), "New", "", newId));
     EXPECT_EQ(state_.currentTask()->id, "7");
-    EXPECT_TRUE(ui_.shown.empty());
+    EXPECT_TRUE(projectsUi_.shown.empty());
 
-    winHttp_.script = {projtest::Reply("statuscode=1&newid=9&activity=5:Design")};
+    winHttp_.script = {test::Reply("statuscode=1&newid=9&activity=5:Design")};
     ASSERT_TRUE(CreateActivity(context(), "New", "", newId));
     EXPECT_EQ(state_.currentTask()->id, "5");
-    EXPECT_EQ(ui_.shown, (std::vector<projtest::ShownMessage>{{kReplacedWarning, "Warning"}}));
+    EXPECT_EQ(projectsUi_.shown, (std::vector<test::ShownMessage>{{kReplacedWarning, "Warning"}}));
 }
 
 TEST_F(TaskRequestsTest, RefusedCreationExplainsTheReasonAndKeepsTheTasks) {
@@ -260,17 +260,17 @@ TEST_F(TaskRequestsTest, RefusedCreationExplainsTheReasonAndKeepsTheTasks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        ui_.shown.clear();
+        projectsUi_.shown.clear();
         winHttp_.script = {
-            projtest::Reply(std::string("statuscode=0&activity=1:X&reason=") + c.reason)};
+            test::Reply(std::string("statuscode=0&activity=1:X&reason=") + c.reason)};
         std::string newId = "unchanged";
         EXPECT_FALSE(CreateActivity(context(), "X", "", newId));
         EXPECT_EQ(newId, "unchanged");
         EXPECT_EQ(edited().tasks, (TaskList{{"7", "Seven", "", false}}));
-        EXPECT_EQ(ui_.shown, (std::vector<projtest::ShownMessage>{
-                                 {std::string("Cannot create task.") + c.explanation +
-                                      "\nCode: " + c.reason + "\n\nPlease try again later.",
-                                  "Error"}}));
+        EXPECT_EQ(projectsUi_.shown, (std::vector<test::ShownMessage>{
+                                         {std::string("Cannot create task.") + c.explanation +
+                                              "\nCode: " + c.reason + "\n\nPlease try again later.",
+                                          "Error"}}));
     }
     EXPECT_TRUE(logged("main|[CreateActivity]|create task unsuccessfully"));
 }
