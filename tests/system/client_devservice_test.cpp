@@ -37,12 +37,12 @@ namespace {
 using test::ClientDevServiceFixture;
 using test::kPassword;
 using test::kUserName;
-using test::RecordingTransport;
+using test::RecordedPost;
 using test::Scheme;
 using test::SchemeName;
-using test::SentPost;
 
-class ClientDevServiceTest : public ClientDevServiceFixture, public testing::TestWithParam<Scheme> {
+class ClientDevServiceTest : public ClientDevServiceFixture,
+                             public testing::WithParamInterface<Scheme> {
   protected:
     void SetUp() override { start({}); }
 
@@ -54,7 +54,7 @@ class ClientDevServiceTest : public ClientDevServiceFixture, public testing::Tes
     bool https() const { return std::get<0>(GetParam()); }
     HttpVariation variation() const { return std::get<1>(GetParam()); }
     std::string address() const { return dispatcher(https()); }
-    RecordingTransport& transport() {
+    test::ScriptedTransport& transport() {
         return variation() == HttpVariation::WinInet ? winInet_ : winHttp_;
     }
 
@@ -160,7 +160,7 @@ TEST_P(ClientDevServiceTest, SecretsNeverReachTheLogs) {
     EXPECT_TRUE(gDoLogout(sessionServices(), login().target(), {"<activityhistory/>", ""}));
 
     std::vector<std::string> secrets{kPassword, values->sessionKey, values->signingKey};
-    for (const SentPost& post : allPosts()) {
+    for (const RecordedPost& post : allPosts()) {
         for (const char* name : {"token", "auth"}) {
             if (const std::string value = FindField(post.body, name); !value.empty()) {
                 secrets.push_back(value);
@@ -318,7 +318,7 @@ TEST_P(ClientDevServiceTest, FailoverReachesTheFirstBackupWithTheSameTransport) 
 
     const std::string scheme = https() ? "https://" : "http://";
     std::vector<std::string> tried;
-    for (const SentPost& post : transport().posts) {
+    for (const RecordedPost& post : transport().posts) {
         tried.push_back(post.address);
     }
     EXPECT_EQ(tried, (std::vector<std::string>{scheme + closed + "/vud3/dispatcher.php",
@@ -335,10 +335,10 @@ TEST_P(ClientDevServiceTest, EveryServerDownEndsInNoConnection) {
     EXPECT_EQ(ui_.messages[0].text, "Cannot connect to the server. Please try again later.");
     EXPECT_EQ(sessionsStarted_, 0);
 
-    const std::vector<SentPost> posts = allPosts();
+    const std::vector<RecordedPost> posts = allPosts();
     EXPECT_EQ(posts.size(), 6u) << "three servers with each transport";
     EXPECT_EQ(winInet_.posts.size(), 3u);
-    for (const SentPost& post : posts) {
+    for (const RecordedPost& post : posts) {
         EXPECT_TRUE(StartsWith(post.address, https() ? "https://" : "http://")) << post.address;
     }
     EXPECT_TRUE(operationLogged("Switch to"));
@@ -494,7 +494,7 @@ TEST_P(ClientRefusalTest, LostProjectsGiveTheirDataExceptions) {
 
     const std::string shown = "Cannot retrieve the task list.\nCode: 0\n\nPlease try again later.";
     EXPECT_EQ(projectsUi_.shown,
-              (std::vector<projtest::ShownMessage>{{shown, "Error"}, {shown, "Error"}}));
+              (std::vector<test::ShownMessage>{{shown, "Error"}, {shown, "Error"}}));
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(state_.project(i)->tasks.empty()) << "task list unchanged";
     }
@@ -539,7 +539,7 @@ std::string TransportName(const testing::TestParamInfo<HttpVariation>& info) {
 
 // The service's self-signed certificate, with each transport.
 class CertificateCheckTest : public ClientDevServiceFixture,
-                             public testing::TestWithParam<HttpVariation> {
+                             public testing::WithParamInterface<HttpVariation> {
   protected:
     void SetUp() override {
         std::string output;

@@ -41,9 +41,9 @@ namespace {
 using test::ClientDevServiceFixture;
 using test::kPassword;
 using test::kUserName;
+using test::RecordedPost;
 using test::Scheme;
 using test::SchemeName;
-using test::SentPost;
 
 // Alice has every value these requests hand out; the others each get their storage key in
 // another style.
@@ -210,7 +210,7 @@ const StorageCredentials kEarlierCredentials{"earlier-key", {"e0", "e1", "e2"}};
 const PutAddresses kEarlierAddresses{"earlier-1", "earlier-2", "earlier-3"};
 
 class SessionMaintenanceTest : public ClientDevServiceFixture,
-                               public testing::TestWithParam<Scheme> {
+                               public testing::WithParamInterface<Scheme> {
   protected:
     void SetUp() override {
         seed_ = kMaintenanceSeed;
@@ -287,9 +287,9 @@ class SessionMaintenanceTest : public ClientDevServiceFixture,
     }
 
     // The posts of `action` that either transport made.
-    std::vector<SentPost> postsOf(const std::string& action) const {
-        std::vector<SentPost> posts;
-        for (const SentPost& post : allPosts()) {
+    std::vector<RecordedPost> postsOf(const std::string& action) const {
+        std::vector<RecordedPost> posts;
+        for (const RecordedPost& post : allPosts()) {
             if (StartsWith(post.body, "action=" + action + "&")) {
                 posts.push_back(post);
             }
@@ -613,7 +613,7 @@ TEST_P(SessionMaintenanceTest, TheirSecretsNeverReachTheLogs) {
         EXPECT_EQ(page.status, 200);
         secrets.push_back(FindField(page.address, "token"));
     }
-    const std::vector<SentPost> posts = allPosts();
+    const std::vector<RecordedPost> posts = allPosts();
     for (size_t i = loginPosts; i < posts.size(); ++i) {
         // The login carries its token, every later request its `auth`.
         for (const char* name : {"auth", "token"}) {
