@@ -12,7 +12,7 @@
 #include "capture/jpeg_file.h"
 #include "tests/support/fake_server_time.h"
 #include "tests/support/scripted_runner.h"
-#include "tests/unit/webcam_test_support.h"
+#include "tests/support/webcam_harness.h"
 
 namespace tx {
 namespace {
