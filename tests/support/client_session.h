@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -47,8 +48,6 @@ inline constexpr const char* kDispatcher = "https://127.0.0.1:18443/vud3/dispatc
 inline constexpr const char* kSessionUserId = "12";
 inline constexpr const char* kSessionKeyField = "SeSsIoNkEy0123456789abcdefghijklmnopqrsZ";
 inline constexpr const char* kSigningKey = "5ecret5igningKey0123456789abcdef01234567";
-// The first three and the last three characters of the session key.
-inline constexpr const char* kSessionTag = "SeSrsZ";
 // Where the fake clock of the service stands unless a test moves it.
 inline constexpr int64_t kSessionServerTime = 1700000000;
 
@@ -195,7 +194,7 @@ class ClientSession {
     RecordingLogger log_;
     RecordingOperations operations_;
     ConfigStore config_{log_};
-    std::unique_ptr<TextCodec> codec_ = std::move(MakeTextCodec().value());
+    std::unique_ptr<TextCodec> codec_ = MakeCodec();
     LocalClockT localClock_;
     ServerClockT serverClock_ = MakeServerClock<ServerClockT>(localClock_, log_);
     SessionValues session_{serverClock_, *codec_};
@@ -222,6 +221,15 @@ class ClientSession {
     LoginRequest login_{loginServices()};
 
   private:
+    // The converter of the session's code page; without one the test fails at once.
+    static std::unique_ptr<TextCodec> MakeCodec() {
+        Result<std::unique_ptr<TextCodec>> made = MakeTextCodec();
+        if (!made) {
+            throw std::runtime_error("no text codec: " + made.message());
+        }
+        return std::move(made).value();
+    }
+
     void takeProjectList(std::string_view reply) {
         projectReplies_.emplace_back(reply);
         loginProjects_ = ParseProjectList(FindField(reply, "project"),
