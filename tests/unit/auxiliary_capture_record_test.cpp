@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "queue/request_file_names.h"
+#include "tests/support/fake_server_time.h"
 #include "tests/support/faulty_file_io.h"
 #include "tests/support/recording_logger.h"
-#include "tests/unit/log_test_support.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {
@@ -21,7 +21,7 @@ class AuxiliaryCaptureRecordTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::filesystem::create_directories(cacheFolder);
-        clock.seconds = 1790000130;
+        clock.now = 1790000130;
     }
 
     std::string auxiliaryPath(int64_t t) const {
@@ -31,7 +31,7 @@ class AuxiliaryCaptureRecordTest : public ::testing::Test {
     test::TempFolder folder;
     const std::string cacheFolder = folder / "req_cache";
     AuxiliaryHistory history;
-    logtest::FakeServerTime clock;
+    test::FakeServerTime clock;
     test::FaultyFileIo files;
     test::RecordingLogger log;
     AuxiliaryCaptureRecorder recorder{{cacheFolder, history, clock, files, log}};

@@ -11,7 +11,7 @@
 #include "queue/activity_list.h"
 #include "queue/auxiliary_history.h"
 #include "queue/user_operation_history.h"
-#include "tests/unit/log_test_support.h"
+#include "tests/support/fake_server_time.h"
 
 namespace tx {
 namespace {
@@ -23,11 +23,11 @@ std::string RawXml(const pugi::xml_document& document) {
 }
 
 TEST(UserOperationHistory, ItemsCarryTheServerTimeAndLeaveWithDetach) {
-    logtest::FakeServerTime clock;
+    test::FakeServerTime clock;
     UserOperationHistory history(clock);
-    clock.seconds = 1790000100;
+    clock.now = 1790000100;
     history.addUserOperation("start", "Start logging time");
-    clock.seconds = 1790000160;
+    clock.now = 1790000160;
     history.addUserOperation("suspend", "");
 
     const std::vector<UserOperation> items = history.detach();
@@ -45,7 +45,7 @@ TEST(UserOperationHistory, ItemsCarryTheServerTimeAndLeaveWithDetach) {
 }
 
 TEST(UserOperationHistory, RestoredItemsGoBeforeThoseAddedSince) {
-    logtest::FakeServerTime clock;
+    test::FakeServerTime clock;
     UserOperationHistory history(clock);
     history.addUserOperation("start", "a");
     std::vector<UserOperation> taken = history.detach();
@@ -145,7 +145,7 @@ TEST(AuxiliaryHistory, LogTextAndXmlForm) {
 TEST(Histories, ConcurrentAppendsWhileDetachingLoseNothing) {
     constexpr int kProducers = 4;
     constexpr int kItems = 2000;
-    logtest::FakeServerTime clock;
+    test::FakeServerTime clock;
     UserOperationHistory operations(clock);
     ActivityList activity;
     AuxiliaryHistory auxiliary;

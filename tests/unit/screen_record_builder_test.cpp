@@ -9,11 +9,11 @@
 
 #include "protocol/deployment_settings.h"
 #include "queue/request_file_names.h"
+#include "tests/support/fake_server_time.h"
 #include "tests/support/faulty_file_io.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/reference_digests.h"
-#include "tests/unit/log_test_support.h"
-#include "tests/unit/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tx {
 namespace {
@@ -46,7 +46,7 @@ class ScreenRecordBuilderTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(codec_);
         std::filesystem::create_directories(cacheFolder);
-        clock.seconds = kMyTime;
+        clock.now = kMyTime;
     }
 
     ScreenRecordBuilder builder() {
@@ -80,7 +80,7 @@ class ScreenRecordBuilderTest : public ::testing::Test {
     const std::string key = DeploymentSettings{}.cacheKey;
     FakeRecordSession session;
     RecordingHooks hooks;
-    logtest::FakeServerTime clock;
+    test::FakeServerTime clock;
     ActivityList activity;
     UserOperationHistory operations{clock};
     AuxiliaryHistory auxiliary;
@@ -213,9 +213,9 @@ TEST_F(ScreenRecordBuilderTest, WritesTheRecordByteForByte) {
             activity.append(record);
         }
         if (c.withOperations) {
-            clock.seconds = 1790000410;
+            clock.now = 1790000410;
             operations.addUserOperation("start", "Start logging time");
-            clock.seconds = kMyTime;
+            clock.now = kMyTime;
         }
         for (const AuxiliaryItem& item : c.auxiliary) {
             auxiliary.append(item);
