@@ -76,6 +76,7 @@ LoadedRequest RequestCache::load(const std::string& path) {
     }
     loaded.state = LoadedRequest::State::Loaded;
     loaded.request = std::move(read).value();
+    loaded.text = *text;
     return loaded;
 }
 
