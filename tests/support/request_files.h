@@ -20,6 +20,8 @@ struct ScreenRecordText {
     std::string myTime = "1000";
     std::string fileCrc32 = "0x1a2b3c4d";
     std::string screenName = "Editor \xC3\xA9\xE2\x82\xAC";
+    std::string captureScreen = "0";
+    std::string screensaver = "1";
     // Empty: the cache digest of the values above under the default deployment's key.
     std::string cacheDigest;
 
@@ -61,12 +63,16 @@ struct ScreenRecordText {
                "\t\t<fileid>" +
                userId + "_" + logTime +
                "</fileid>\n"
-               "\t\t<capturescreen>0</capturescreen>\n"
+               "\t\t<capturescreen>" +
+               captureScreen +
+               "</capturescreen>\n"
                "\t\t<filecrc32>" +
                fileCrc32 +
                "</filecrc32>\n"
                "\t\t<activitydescription>Fix &amp; test</activitydescription>\n"
-               "\t\t<screensaver>1</screensaver>\n"
+               "\t\t<screensaver>" +
+               screensaver +
+               "</screensaver>\n"
                "\t\t<screenname>" +
                screenName +
                "</screenname>\n"
