@@ -10,6 +10,7 @@
 
 #include "queue/activity_list.h"
 #include "queue/auxiliary_history.h"
+#include "queue/logout_histories.h"
 #include "queue/user_operation_history.h"
 #include "tests/support/fake_server_time.h"
 
@@ -120,6 +121,32 @@ TEST(ActivityList, DetachTakesEverythingAndForgetsThePreviousWindow) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].timestamp, "1");
     EXPECT_EQ(records[1].timestamp, "3");
+}
+
+// A logout sends both histories as element texts, empty elements included, and leaves both lists
+// empty whether or not the service answers.
+TEST(LogoutHistories, DetachesBothListsIntoTheirElements) {
+    test::FakeServerTime clock;
+    ActivityList activity;
+    UserOperationHistory operations(clock);
+    clock.now = 1790000100;
+    operations.addUserOperation("logout", "a < b");
+
+    LogoutHistories empty = DetachLogoutHistories(activity, operations, 60);
+    EXPECT_EQ(empty.activityHistoryXml, "<activityhistory/>");
+    EXPECT_EQ(empty.userOperationHistoryXml,
+              "<useroperationhistory><item><timestamp>1790000100</timestamp><action>logout"
+              "</action><notes>a &lt; b</notes></item></useroperationhistory>");
+    EXPECT_EQ(operations.size(), 0u);
+
+    activity.append({"1790000160", "3", "4", "Ed & Co", "/usr/bin/ed", 30, ""});
+    const LogoutHistories full = DetachLogoutHistories(activity, operations, 30);
+    EXPECT_EQ(full.activityHistoryXml,
+              "<activityhistory><item><timestamp>1790000160</timestamp><keystrokes>3"
+              "</keystrokes><mouseclicks>4</mouseclicks><appname>Ed &amp; Co</appname><apppath>"
+              "/usr/bin/ed</apppath><interval>30</interval></item></activityhistory>");
+    EXPECT_EQ(full.userOperationHistoryXml, "<useroperationhistory/>");
+    EXPECT_EQ(activity.size(), 0u);
 }
 
 TEST(AuxiliaryHistory, LogTextAndXmlForm) {
