@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "queue/request_cache_session.h"
+#include "queue/upload_request_document.h"
 #include "tests/support/faulty_file_io.h"
+#include "tests/support/files.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/temp_folder.h"
 
@@ -75,6 +79,22 @@ TEST_F(LegacyCacheFileTest, AFileThatCannotBeKeptAsideIsNotOverwritten) {
     EXPECT_TRUE(files.fired());
     EXPECT_EQ(test::ReadWholeFile(path()), "<broken");
     EXPECT_FALSE(std::filesystem::exists(path() + ".bad"));
+}
+
+// A new session starts from whole request files only, with no file left out from before, and
+// with its legacy file in place.
+TEST_F(LegacyCacheFileTest, SessionStartClearsInterruptedSavesAndStuckMarks) {
+    const std::string request = UploadScreenDocument(
+        {"9876", "12", "34", "1790000100", "1", "f", "0x0", "s", "d", "", "", ""});
+    const std::string kept = folder_.write("req_cache/req_12_1790000100.xml", request);
+    const std::string stale = folder_.write("req_cache/req_12_1790000200.xml.Ab12Cd", "<CAC");
+    cache_.markStuck(kept);
+    ASSERT_TRUE(cache_.listPass("12").empty());
+
+    EXPECT_TRUE(StartRequestCacheSession(cache_, folder_.path(), "12", SystemFileIo(), log_));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_EQ(cache_.listPass("12"), std::vector<std::string>{kept});
+    EXPECT_EQ(test::ReadWholeFile(path()), kEmptyCache);
 }
 
 }  // namespace
