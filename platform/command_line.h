@@ -13,6 +13,12 @@ struct CommandLine {
     // The positions in `arguments` of file paths, which the text of the command shows in double
     // quotes whatever they hold.
     std::vector<size_t> pathPositions{};
+    // Written to the program's standard input, which is then closed; empty: standard input is
+    // /dev/null. For secrets that must not appear on a command line: never part of the texts
+    // below. At most kMaxStandardInput bytes.
+    std::string standardInput{};
+
+    static constexpr size_t kMaxStandardInput = 16384;
 
     // The arguments as the logs show them: separated by blanks, each path, each empty argument
     // and each argument that holds a blank in double quotes.

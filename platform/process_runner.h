@@ -29,6 +29,10 @@ class ProcessRunner {
 
     // Ends a process the runner started; false when it is not running.
     virtual bool TerminateProcessById(pid_t pid) = 0;
+
+    // Stops the program an ExecuteCommand waits for, as a time-out would, and makes every later
+    // ExecuteCommand stop its program at once: for a thread that must end while a helper runs.
+    virtual void stopWaiting() = 0;
 };
 
 }  // namespace tx

@@ -4,13 +4,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/linux/unique_fd.h"
@@ -51,8 +54,9 @@ class SpawnSettings {
     SpawnSettings& operator=(const SpawnSettings&) = delete;
 
     // A new session, an empty signal mask and default handling of every signal; standard input
-    // and output on /dev/null and every other descriptor closed.
-    int configure() {
+    // from `inputFd` (or /dev/null when it is -1), output on /dev/null and every other
+    // descriptor closed.
+    int configure(int inputFd) {
         sigset_t none;
         sigemptyset(&none);
         sigset_t all;
@@ -63,9 +67,14 @@ class SpawnSettings {
             &attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         error = error ? error : posix_spawnattr_setsigmask(&attributes_, &none);
         error = error ? error : posix_spawnattr_setsigdefault(&attributes_, &all);
-        error = error ? error
-                      : posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null",
-                                                         O_RDONLY, 0);
+        if (inputFd >= 0) {
+            error =
+                error ? error : posix_spawn_file_actions_adddup2(&actions_, inputFd, STDIN_FILENO);
+        } else {
+            error = error ? error
+                          : posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null",
+                                                             O_RDONLY, 0);
+        }
         error = error ? error
                       : posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null",
                                                          O_WRONLY, 0);
@@ -91,10 +100,51 @@ class SpawnSettings {
     posix_spawn_file_actions_t actions_;
 };
 
+// Writes the whole payload into a pipe whose read end the caller still holds, so that the write
+// neither blocks (the payload fits the pipe) nor fails when the reader has gone.
+int WritePayload(int fd, std::string_view payload) {
+    while (!payload.empty()) {
+        const ssize_t written = ::write(fd, payload.data(), payload.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        payload.remove_prefix(static_cast<size_t>(written));
+    }
+    return 0;
+}
+
+// The pipe a standard-input payload goes through: [read end, write end].
+struct InputPipe {
+    UniqueFd read;
+    UniqueFd write;
+};
+
+Result<InputPipe> OpenInputPipe(const CommandLine& command) {
+    if (command.standardInput.size() > CommandLine::kMaxStandardInput) {
+        return Result<InputPipe>::fail("standard input too large", E2BIG);
+    }
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return Result<InputPipe>::fail("cannot open a pipe", errno);
+    }
+    return InputPipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
+}
+
 // Starts the program; the process id, or the system error code.
 Result<pid_t> Spawn(const CommandLine& command) {
+    std::optional<InputPipe> input;
+    if (!command.standardInput.empty()) {
+        Result<InputPipe> opened = OpenInputPipe(command);
+        if (!opened) {
+            return opened.error();
+        }
+        input = std::move(opened).value();
+    }
     SpawnSettings settings;
-    if (const int error = settings.configure(); error != 0) {
+    if (const int error = settings.configure(input ? input->read.get() : -1); error != 0) {
         return Result<pid_t>::fail("cannot prepare the process", error);
     }
     std::vector<std::string> words{command.program};
@@ -109,6 +159,10 @@ Result<pid_t> Spawn(const CommandLine& command) {
                                   settings.attributes(), argv.data(), environ);
     if (error != 0) {
         return Result<pid_t>::fail("cannot start " + command.program, error);
+    }
+    if (input) {
+        // A program that does not read its input still runs; it sees what was written.
+        (void)WritePayload(input->write.get(), command.standardInput);
     }
     return pid;
 }
@@ -170,7 +224,15 @@ class PosixProcessRunner::Child {
 };
 
 PosixProcessRunner::PosixProcessRunner(ProcessLog& log, std::chrono::milliseconds terminationGrace)
-    : log_(log), terminationGrace_(terminationGrace) {}
+    : log_(log),
+      terminationGrace_(terminationGrace),
+      stopEvent_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+void PosixProcessRunner::stopWaiting() {
+    stopped_ = true;
+    const uint64_t one = 1;
+    (void)!::write(stopEvent_.get(), &one, sizeof one);
+}
 
 PosixProcessRunner::~PosixProcessRunner() {
     std::lock_guard lock(mutex_);
@@ -178,6 +240,10 @@ PosixProcessRunner::~PosixProcessRunner() {
 }
 
 int PosixProcessRunner::ExecuteCommand(const CommandLine& command, int timeoutSeconds) {
+    if (stopped_) {
+        log_.trace(kExecuteName, "Not started, the client is stopping: " + command.program);
+        return kProcessWaitFailed;
+    }
     const Result<pid_t> started = Spawn(command);
     if (!started) {
         log_.trace(kExecuteName,
@@ -187,28 +253,30 @@ int PosixProcessRunner::ExecuteCommand(const CommandLine& command, int timeoutSe
     const Child child(*started);
     log_.debugTrace(kExecuteName, "Process has started (Process ID: " + Number(child.pid()) +
                                       ", Timeout: " + Number(timeoutSeconds) + " sec)");
+    return waitFor(child, timeoutSeconds);
+}
+
+int PosixProcessRunner::waitFor(const Child& child, int timeoutSeconds) {
     int error = 0;
-    if (timeoutSeconds <= 0) {
-        if (!WaitWithoutLimit(child.pid(), error)) {
-            log_.trace(kExecuteName, ProcessText(child.pid()) +
-                                         " failed (status: " + Number(kProcessWaitFailed) +
-                                         ", Error Code " + Number(error) + ")");
-            return kProcessWaitFailed;
-        }
-        log_.debugTrace(kExecuteName, ProcessText(child.pid()) + " exit successfully (status: " +
-                                          Number(kProcessEnded) + ")");
-        return kProcessEnded;
-    }
-    if (!child.watchable()) {
+    bool ended = false;
+    if (child.watchable()) {
+        const std::chrono::milliseconds limit = timeoutSeconds <= 0
+                                                    ? std::chrono::milliseconds(-1)
+                                                    : std::chrono::seconds(timeoutSeconds);
+        ended = WaitForExit(child, limit, error);
+    } else if (timeoutSeconds <= 0) {
+        ended = WaitWithoutLimit(child.pid(), error);
+    } else {
         error = child.openError();
-    } else if (WaitForExit(child, std::chrono::seconds(timeoutSeconds), error)) {
+    }
+    if (ended) {
         Reap(child.pid());
         log_.debugTrace(kExecuteName, ProcessText(child.pid()) + " exit successfully (status: " +
                                           Number(kProcessEnded) + ")");
         return kProcessEnded;
     }
     if (error == 0) {
-        log_.trace(kExecuteName, ProcessText(child.pid()) + " timed out");
+        log_.trace(kExecuteName, ProcessText(child.pid()) + (stopped_ ? " stopped" : " timed out"));
         SafeTerminateProcess(&child);
         Reap(child.pid());
         return kProcessTimedOut;
@@ -222,26 +290,30 @@ int PosixProcessRunner::ExecuteCommand(const CommandLine& command, int timeoutSe
     return kProcessWaitFailed;
 }
 
-// True when the child ended within `limit`. False with `error` 0 when it did not, or with the
-// system error code when polling failed.
 bool PosixProcessRunner::WaitForExit(const Child& child, std::chrono::milliseconds limit,
                                      int& error) const {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + limit;
+    const bool endless = limit.count() < 0;
+    const Clock::time_point deadline =
+        Clock::now() + (endless ? std::chrono::milliseconds(0) : limit);
     error = 0;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        const long long waitMs = std::max<long long>(0, std::min<long long>(left.count(), INT_MAX));
-        pollfd watch{child.pidfd(), POLLIN, 0};
-        const int ready = ::poll(&watch, 1, static_cast<int>(waitMs));
-        if (ready > 0) {
+        const long long waitMs =
+            endless ? -1 : std::max<long long>(0, std::min<long long>(left.count(), INT_MAX));
+        pollfd watch[2] = {{child.pidfd(), POLLIN, 0}, {stopEvent_.get(), POLLIN, 0}};
+        const int ready = ::poll(watch, stopEvent_.valid() ? 2 : 1, static_cast<int>(waitMs));
+        if (ready > 0 && watch[0].revents != 0) {
             return true;
+        }
+        if (ready > 0) {
+            return false;  // asked to stop
         }
         if (ready < 0 && errno != EINTR) {
             error = errno;
             return false;
         }
-        if (ready == 0 && Clock::now() >= deadline) {
+        if (ready == 0 && !endless && Clock::now() >= deadline) {
             return false;
         }
     }

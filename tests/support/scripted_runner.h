@@ -25,11 +25,13 @@ class ScriptedRunner final : public ProcessRunner {
         return startResult;
     }
     bool TerminateProcessById(pid_t) override { return false; }
+    void stopWaiting() override { stopped = true; }
 
     std::vector<Call> calls;
     // Programs started without waiting, and what starting them gives.
     std::vector<CommandLine> started;
     Result<pid_t> startResult = Result<pid_t>::fail("not started");
+    bool stopped = false;
     std::function<int(const CommandLine&)> program = [](const CommandLine&) { return 0; };
 };
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -144,6 +145,46 @@ TEST_F(ProcessRunnerTest, ArgumentsArriveUnchanged) {
         expected += argument + "|";
     }
     EXPECT_EQ(test::ReadWholeFile(out), expected);
+}
+
+// Secrets reach a helper on its standard input, never on its command line; a helper that does
+// not read them, or has ended before they are written, does not hold the client up.
+TEST_F(ProcessRunnerTest, StandardInputPayloadReachesTheProgram) {
+    const std::string out = folder_ / "input";
+    CommandLine reader = Script("cat > \"$1\"", {out});
+    reader.standardInput = "s3cr3t-key\ntoken\n";
+    EXPECT_EQ(runner_.ExecuteCommand(reader, 10), kProcessEnded);
+    EXPECT_EQ(test::ReadWholeFile(out), "s3cr3t-key\ntoken\n");
+    EXPECT_FALSE(log_.contains("s3cr3t"));
+    EXPECT_EQ(reader.text().find("s3cr3t"), std::string::npos);
+
+    CommandLine deaf{"/bin/true", {}};
+    deaf.standardInput = std::string(CommandLine::kMaxStandardInput, 'x');
+    EXPECT_EQ(runner_.ExecuteCommand(deaf, 10), kProcessEnded);
+
+    deaf.standardInput += "x";
+    EXPECT_EQ(runner_.ExecuteCommand(deaf, 10), kProcessWaitFailed);
+}
+
+// A stop ends the helper being waited for, even one waited for without limit, and no helper
+// starts after it.
+TEST_F(ProcessRunnerTest, StopWaitingEndsTheRunningProgramAndRefusesLaterOnes) {
+    const std::string pidFile = folder_ / "pid";
+    std::thread stopper([this, pidFile] {
+        while (ReadPid(pidFile) <= 0) {
+            std::this_thread::sleep_for(10ms);
+        }
+        runner_.stopWaiting();
+    });
+    EXPECT_EQ(runner_.ExecuteCommand(Script("echo $$ > \"$1\"; exec sleep 60", {pidFile}), 0),
+              kProcessTimedOut);
+    stopper.join();
+    EXPECT_TRUE(IsCollected(ReadPid(pidFile)));
+    EXPECT_TRUE(log_.contains(") stopped"));
+
+    const std::string never = folder_ / "never";
+    EXPECT_EQ(runner_.ExecuteCommand(Script("touch \"$1\"", {never}), 10), kProcessWaitFailed);
+    EXPECT_FALSE(std::filesystem::exists(never));
 }
 
 // The child runs in a session of its own, reads nothing and holds no descriptor of ours.
