@@ -20,6 +20,7 @@ class SlotImageFiles final : public SlotImages {
     // A log time that is not a plain decimal number names no images.
     bool screenshotExists(std::string_view logTime) const override;
     bool webcamImageExists(std::string_view logTime) const override;
+    std::optional<SlotImagePaths> paths(std::string_view logTime) const override;
     void discard(std::string_view logTime) override;
 
   private:
