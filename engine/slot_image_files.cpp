@@ -25,14 +25,24 @@ bool SlotImageFiles::webcamImageExists(std::string_view logTime) const {
     return t && files_.fileSize(WebcamImagePath(imageFolder_, *t)).isOk();
 }
 
-void SlotImageFiles::discard(std::string_view logTime) {
+std::optional<SlotImagePaths> SlotImageFiles::paths(std::string_view logTime) const {
     const std::optional<int64_t> t = LogTimeOf(logTime);
     if (!t) {
+        return std::nullopt;
+    }
+    return SlotImagePaths{ScreenshotPath(imageFolder_, *t), ThumbnailPath(imageFolder_, *t),
+                          WebcamImagePath(imageFolder_, *t)};
+}
+
+void SlotImageFiles::discard(std::string_view logTime) {
+    const std::optional<SlotImagePaths> images = paths(logTime);
+    if (!images) {
         return;
     }
+    std::string bitmap = images->webcam;
+    bitmap.replace(bitmap.size() - 4, 4, ".dib");
     for (const std::string& path :
-         {ScreenshotPath(imageFolder_, *t), ThumbnailPath(imageFolder_, *t),
-          WebcamImagePath(imageFolder_, *t)}) {
+         {images->screenshot, images->thumbnail, bitmap, images->webcam}) {
         (void)files_.removeFile(path);
     }
 }
