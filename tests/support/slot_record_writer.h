@@ -4,6 +4,7 @@
 // its screenshot (and thumbnail, webcam image) in the image folder, as a logging session leaves
 // them for the cache sender.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -55,9 +56,11 @@ class SlotRecordWriter {
     // or a little more.
     static std::string ScreenshotBytes(int64_t t, std::size_t size = kScreenshotSize) {
         std::string bytes = "\xFF\xD8\xFF\xE0 screenshot of " + std::to_string(t);
-        for (uint32_t value = static_cast<uint32_t>(t); bytes.size() < size;) {
+        std::size_t at = bytes.size();
+        bytes.resize(std::max(size, at));
+        for (uint32_t value = static_cast<uint32_t>(t); at < bytes.size(); ++at) {
             value = value * 1664525u + 1013904223u;
-            bytes += static_cast<char>(value >> 24);
+            bytes[at] = static_cast<char>(value >> 24);
         }
         return bytes;
     }

@@ -2,8 +2,10 @@
 
 // The multipart form of a slot's image upload, built the way the form upload builds it.
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace tx::test {
 
@@ -15,21 +17,31 @@ inline std::string UploadFormContentType() {
 }
 
 // A multipart form as the form upload sends it: the text fields in name order, then the files
-// (part name -> bytes), each named after its part.
+// (part name -> bytes), each named after its part. Built in one buffer, each image copied once.
 inline std::string UploadForm(const std::map<std::string, std::string>& fields,
                               const std::map<std::string, std::string>& files) {
-    const std::string boundary = kUploadBoundary;
-    std::string body;
+    const std::string_view boundary = kUploadBoundary;
+    std::size_t size = 64;
     for (const auto& [name, value] : fields) {
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
-                "\"\r\n\r\n" + value + "\r\n";
+        size += 96 + name.size() + value.size();
     }
     for (const auto& [name, bytes] : files) {
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
-                "\"; filename=\"" + name +
-                ".jpg\"\r\nContent-Type: application/octet-stream\r\n\r\n" + bytes + "\r\n";
+        size += 160 + 2 * name.size() + bytes.size();
     }
-    return body + "--" + boundary + "--\r\n";
+    std::string body;
+    body.reserve(size);
+    for (const auto& [name, value] : fields) {
+        body.append("--").append(boundary).append("\r\nContent-Disposition: form-data; name=\"");
+        body.append(name).append("\"\r\n\r\n").append(value).append("\r\n");
+    }
+    for (const auto& [name, bytes] : files) {
+        body.append("--").append(boundary).append("\r\nContent-Disposition: form-data; name=\"");
+        body.append(name).append("\"; filename=\"").append(name);
+        body.append(".jpg\"\r\nContent-Type: application/octet-stream\r\n\r\n");
+        body.append(bytes).append("\r\n");
+    }
+    body.append("--").append(boundary).append("--\r\n");
+    return body;
 }
 
 }  // namespace tx::test
