@@ -15,6 +15,7 @@
 #include "protocol/deployment_settings.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/upload_form.h"
 #include "tests/system/support/devservice_process.h"
 #include "tests/system/support/devservice_requests.h"
 
@@ -24,6 +25,7 @@ namespace {
 using test::Field;
 using test::Hmac;
 using test::NowText;
+using test::UploadForm;
 
 constexpr const char* kMarker = "[testmk]";
 constexpr const char* kUser = "alice@example.com";
@@ -109,23 +111,6 @@ std::string ScreenRecordBody(const Record& r, const std::string& key) {
     return ScreenRecordBody(r, key, SignedText(r));
 }
 
-// A multipart form as the form upload sends it: fields in name order, then the files.
-std::string UploadForm(const std::map<std::string, std::string>& fields,
-                       const std::map<std::string, std::string>& files) {
-    const std::string boundary = "----PutFileToTXBoundary123456";
-    std::string body;
-    for (const auto& [name, value] : fields) {
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
-                "\"\r\n\r\n" + value + "\r\n";
-    }
-    for (const auto& [name, bytes] : files) {
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
-                "\"; filename=\"" + name +
-                ".jpg\"\r\nContent-Type: application/octet-stream\r\n\r\n" + bytes + "\r\n";
-    }
-    return body + "--" + boundary + "--\r\n";
-}
-
 class DevServiceScreenRecordTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -149,8 +134,7 @@ class DevServiceScreenRecordTest : public ::testing::Test {
 
     int upload(const std::string& form) {
         httplib::Client client("127.0.0.1", port_);
-        auto reply = client.Post("/upload", form,
-                                 "multipart/form-data; boundary=----PutFileToTXBoundary123456");
+        auto reply = client.Post("/upload", form, test::UploadFormContentType());
         return reply ? reply->status : 0;
     }
 
