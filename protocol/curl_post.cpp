@@ -1,5 +1,7 @@
 #include "protocol/curl_post.h"
 
+#include <utility>
+
 #include "foundation/ascii_text.h"
 
 namespace tx {
@@ -24,6 +26,10 @@ size_t AppendToString(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
+size_t Discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
 // The scheme the exchange starts with: an address without one is sent with https.
 std::string SchemeOf(const std::string& address) {
     return StartsWith(ToLowerAscii(address.substr(0, 7)), "http://") ? "http" : "https";
@@ -31,8 +37,8 @@ std::string SchemeOf(const std::string& address) {
 
 }  // namespace
 
-CurlPost::CurlPost(const std::string& address, const std::string& body)
-    : handle_(NewEasyHandle()), scheme_(SchemeOf(address)) {
+CurlPost::CurlPost(const std::string& address, std::string body)
+    : request_(std::move(body)), handle_(NewEasyHandle()), scheme_(SchemeOf(address)) {
     if (!handle_) {
         return;
     }
@@ -41,8 +47,8 @@ CurlPost::CurlPost(const std::string& address, const std::string& body)
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_DEFAULT_PROTOCOL, "https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request_.data());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToString);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body_);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_.data());
@@ -107,6 +113,15 @@ void CurlPost::setProxy(const ProxySettings& proxy) {
         curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
         curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
     }
+}
+
+void CurlPost::useHttp11() {
+    curl_easy_setopt(handle_.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+}
+
+void CurlPost::discardResponseBody() {
+    curl_easy_setopt(handle_.get(), CURLOPT_WRITEFUNCTION, &Discard);
+    curl_easy_setopt(handle_.get(), CURLOPT_WRITEDATA, nullptr);
 }
 
 CURLcode CurlPost::perform() {

@@ -13,10 +13,11 @@ namespace tx {
 
 // One POST on its own libcurl easy handle, released with the object. Only http and https are
 // spoken, an address without a scheme goes out with https, and redirects, when followed, must
-// keep the scheme of the address.
+// keep the scheme of the address. The request body is kept by the object and sent from there, so
+// a body moved in is never copied.
 class CurlPost {
   public:
-    CurlPost(const std::string& address, const std::string& body);
+    CurlPost(const std::string& address, std::string body);
     CurlPost(const CurlPost&) = delete;
     CurlPost& operator=(const CurlPost&) = delete;
 
@@ -34,6 +35,10 @@ class CurlPost {
     void setCertificateAuthorities(const std::string& caBundle);
     void followRedirectsWithinScheme();
     void setProxy(const ProxySettings& proxy);
+    // Speaks HTTP/1.1 also where HTTP/2 could be agreed on.
+    void useHttp11();
+    // Reads the response body and drops it: body() stays empty.
+    void discardResponseBody();
 
     // Runs the exchange; the body received so far is dropped first.
     CURLcode perform();
@@ -54,6 +59,7 @@ class CurlPost {
         void operator()(curl_slist* list) const { curl_slist_free_all(list); }
     };
 
+    std::string request_;
     std::unique_ptr<CURL, EasyCleanup> handle_;
     std::unique_ptr<curl_slist, ListCleanup> headers_;
     std::string scheme_;
