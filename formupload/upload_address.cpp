@@ -37,6 +37,9 @@ Result<UploadAddress> Invalid(int code) {
 }  // namespace
 
 Result<UploadAddress> SplitUploadAddress(const std::string& address) {
+    if (address.empty()) {
+        return Invalid(wininet_error::kInvalidUrl);
+    }
     const UrlHandle url(curl_url());
     if (!url) {
         return Invalid(wininet_error::kNotEnoughMemory);

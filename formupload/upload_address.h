@@ -17,7 +17,8 @@ struct UploadAddress {
 };
 
 // Splits an absolute http or https address. Fails with the "wininet" error number 12005 when the
-// address cannot be read or has no host, and with 12006 when its scheme is missing or another.
+// address is empty, cannot be read or has no host, and with 12006 when its scheme is missing or
+// another.
 Result<UploadAddress> SplitUploadAddress(const std::string& address);
 
 }  // namespace tx
