@@ -45,7 +45,8 @@ void Configure(CurlPost& post, const FormUploadRequest& request) {
     post.setHeaders(RequestHeaders());
     post.useHttp11();
     const long timeoutMs = TimeoutMs(request.timeoutSeconds);
-    post.setTimeouts(timeoutMs, timeoutMs);
+    post.setTimeouts(timeoutMs, 0);
+    post.setStallTimeout(timeoutMs);
     post.setCertificateCheck(true);
     post.setCertificateAuthorities(request.caBundle);
     post.discardResponseBody();

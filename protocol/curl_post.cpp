@@ -82,6 +82,27 @@ void CurlPost::setTimeouts(long connectMs, long stallMs) {
     curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_TIME, stallSeconds);
 }
 
+void CurlPost::setStallTimeout(long stallMs) {
+    stallMs_ = stallMs;
+    curl_easy_setopt(handle_.get(), CURLOPT_XFERINFOFUNCTION, &CurlPost::OnProgress);
+    curl_easy_setopt(handle_.get(), CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle_.get(), CURLOPT_NOPROGRESS, stallMs > 0 ? 0L : 1L);
+}
+
+int CurlPost::OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,
+                         curl_off_t uploaded) {
+    CurlPost& post = *static_cast<CurlPost*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (downloaded != post.lastDownloaded_ || uploaded != post.lastUploaded_) {
+        post.lastDownloaded_ = downloaded;
+        post.lastUploaded_ = uploaded;
+        post.lastMoved_ = now;
+        return 0;
+    }
+    post.stalled_ = now - post.lastMoved_ >= std::chrono::milliseconds(post.stallMs_);
+    return post.stalled_ ? 1 : 0;
+}
+
 void CurlPost::setCertificateCheck(bool on) {
     curl_easy_setopt(handle_.get(), CURLOPT_SSL_VERIFYPEER, on ? 1L : 0L);
     curl_easy_setopt(handle_.get(), CURLOPT_SSL_VERIFYHOST, on ? 2L : 0L);
@@ -130,7 +151,12 @@ CURLcode CurlPost::perform() {
     }
     body_.clear();
     errorBuffer_[0] = '\0';
-    return curl_easy_perform(handle_.get());
+    lastUploaded_ = 0;
+    lastDownloaded_ = 0;
+    lastMoved_ = std::chrono::steady_clock::now();
+    stalled_ = false;
+    const CURLcode code = curl_easy_perform(handle_.get());
+    return code == CURLE_ABORTED_BY_CALLBACK && stalled_ ? CURLE_OPERATION_TIMEDOUT : code;
 }
 
 long CurlPost::status() const {

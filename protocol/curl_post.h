@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ class CurlPost {
     void setHeaders(const std::vector<std::string>& lines);
     // `stallMs` bounds each wait for data in either direction (rounded up to whole seconds).
     void setTimeouts(long connectMs, long stallMs);
+    // Ends the exchange as timed out (CURLE_OPERATION_TIMEDOUT) once no byte has moved in either
+    // direction for `stallMs`, checked about once a second; 0 or less: no such limit. Unlike the
+    // speed limit of setTimeouts, a burst of bytes before the stall does not lengthen the wait.
+    void setStallTimeout(long stallMs);
     void setCertificateCheck(bool on);
     // Checks certificates against the PEM file `caBundle` instead of the system's authorities;
     // an empty path keeps the system's.
@@ -52,6 +57,9 @@ class CurlPost {
     long elapsedMs() const;
 
   private:
+    static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded,
+                          curl_off_t uploadTotal, curl_off_t uploaded);
+
     struct EasyCleanup {
         void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
     };
@@ -65,6 +73,12 @@ class CurlPost {
     std::string scheme_;
     std::string body_;
     std::array<char, CURL_ERROR_SIZE> errorBuffer_{};
+    // The stall watch: the limit, the last counts seen and when they last moved.
+    long stallMs_ = 0;
+    curl_off_t lastUploaded_ = 0;
+    curl_off_t lastDownloaded_ = 0;
+    std::chrono::steady_clock::time_point lastMoved_;
+    bool stalled_ = false;
 };
 
 }  // namespace tx
