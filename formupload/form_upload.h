@@ -7,6 +7,8 @@
 
 namespace tx {
 
+inline constexpr int kDefaultUploadTimeoutSeconds = 90;
+
 // One form upload: the form goes to `address` as a POST.
 struct FormUploadRequest {
     std::string address;
@@ -14,12 +16,10 @@ struct FormUploadRequest {
     FormFiles files;
     // Bounds the connection and each wait for data in either direction; 0 or less gives
     // kDefaultUploadTimeoutSeconds, never an endless wait.
-    int timeoutSeconds = 90;
+    int timeoutSeconds = kDefaultUploadTimeoutSeconds;
     // A PEM file of certificate authorities that replaces the system's; empty keeps the system's.
     std::string caBundle;
 };
-
-inline constexpr int kDefaultUploadTimeoutSeconds = 90;
 
 struct FormUploadResult {
     // The service answered with a status from 200 to 299.
