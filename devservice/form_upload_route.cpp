@@ -65,11 +65,13 @@ class FormUploadRoute::Fields {
 };
 
 FormUploadRoute::FormUploadRoute(LoggedTimeStore& loggedTime, ObjectStore& objects,
-                                 ServiceDatabase& db, FaultInjector& faults, ServiceClock clock)
+                                 ServiceDatabase& db, FaultInjector& faults,
+                                 UploadRequestLog& uploads, ServiceClock clock)
     : loggedTime_(loggedTime),
       objects_(objects),
       db_(db),
       faults_(faults),
+      uploads_(uploads),
       clock_(std::move(clock)) {}
 
 void FormUploadRoute::install(httplib::Server& server) {
@@ -91,6 +93,7 @@ void FormUploadRoute::upload(const httplib::Request& request, httplib::Response&
         entry.reply = text;
     }
     db_.logRequest(entry);
+    uploads_.add(request, entry.httpStatus, entry.received);
 }
 
 FormUploadRoute::Answer FormUploadRoute::store(const httplib::Request& request,

@@ -6,6 +6,7 @@
 #include "devservice/object_store.h"
 #include "devservice/service_clock.h"
 #include "devservice/service_database.h"
+#include "devservice/upload_request_log.h"
 
 namespace tx::dev {
 
@@ -22,11 +23,12 @@ namespace tx::dev {
 // "auxiliary_<file id>.jpg" (and "auxiliary_video_<file id>.jpg"), whether or not the record
 // that lists it has come yet.
 //
-// Answers 200 once the images are stored; faults of the action "uploadscreen" apply.
+// Answers 200 once the images are stored; faults of the action "uploadscreen" apply. Every
+// request is also recorded, with its headers and the digests of its parts, in `uploads`.
 class FormUploadRoute {
   public:
     FormUploadRoute(LoggedTimeStore& loggedTime, ObjectStore& objects, ServiceDatabase& db,
-                    FaultInjector& faults, ServiceClock clock);
+                    FaultInjector& faults, UploadRequestLog& uploads, ServiceClock clock);
 
     void install(httplib::Server& server);
 
@@ -49,6 +51,7 @@ class FormUploadRoute {
     ObjectStore& objects_;
     ServiceDatabase& db_;
     FaultInjector& faults_;
+    UploadRequestLog& uploads_;
     ServiceClock clock_;
 };
 

@@ -17,6 +17,7 @@
 #include "devservice/self_signed_certificate.h"
 #include "devservice/service_database.h"
 #include "devservice/storage_routes.h"
+#include "devservice/upload_request_log.h"
 
 namespace {
 
@@ -170,6 +171,11 @@ int main(int argc, char** argv) {
     if (!loggedTime) {
         return Fail(loggedTime.message());
     }
+    tx::Result<std::unique_ptr<UploadRequestLog>> uploads =
+        UploadRequestLog::Open(line->databaseFile);
+    if (!uploads) {
+        return Fail(uploads.message());
+    }
     FaultInjector faults;
     if (tx::Status added = AddFaults(*line, faults); !added) {
         return Fail(added.message());
@@ -185,7 +191,7 @@ int main(int argc, char** argv) {
     WebPages pages(**db, **loggedTime, **objects, settings, clock);
     HttpRoutes routes(dispatcher, faults, **db, pages, clock);
     StorageRoutes storage(**objects, settings, clock);
-    FormUploadRoute formUpload(**loggedTime, **objects, **db, faults, clock);
+    FormUploadRoute formUpload(**loggedTime, **objects, **db, faults, **uploads, clock);
     for (Listener& listener : listeners.value()) {
         routes.install(*listener.server);
         storage.install(*listener.server);

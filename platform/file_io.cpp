@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <new>
 
 namespace tx {
 namespace {
@@ -16,6 +17,19 @@ std::string FolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+Status FileIo::appendFileContent(const std::string& path, std::string& target) {
+    Result<std::string> content = readFile(path);
+    if (!content) {
+        return content.status();
+    }
+    try {
+        target += *content;
+    } catch (const std::bad_alloc&) {
+        return Status::fail("Cannot read " + path + ": out of memory", ENOMEM);
+    }
+    return Status::ok();
+}
 
 Status FileIo::writeAtomically(const std::string& path, std::string_view content, int mode) {
     const Result<std::string> temporary = writeTemporaryFile(path, content, mode);

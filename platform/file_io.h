@@ -21,6 +21,10 @@ class FileIo {
 
     // The whole content of a regular file.
     virtual Result<std::string> readFile(const std::string& path) = 0;
+    // Appends the whole content of a regular file to `target`, without a second copy of it where
+    // the implementation can: large files go straight into a buffer the caller has reserved.
+    // After a failure `target` is as it was; running out of memory fails with ENOMEM.
+    virtual Status appendFileContent(const std::string& path, std::string& target);
     // Creates or truncates `path` (a new file gets `mode` less the umask) and writes `content`.
     // After a failed write the file is removed, so that no part of `content` passes for all of it.
     virtual Status writeFile(const std::string& path, std::string_view content, int mode) = 0;

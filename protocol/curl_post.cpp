@@ -1,5 +1,7 @@
 #include "protocol/curl_post.h"
 
+#include <utility>
+
 #include "foundation/ascii_text.h"
 
 namespace tx {
@@ -24,6 +26,10 @@ size_t AppendToString(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
+size_t Discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
 // The scheme the exchange starts with: an address without one is sent with https.
 std::string SchemeOf(const std::string& address) {
     return StartsWith(ToLowerAscii(address.substr(0, 7)), "http://") ? "http" : "https";
@@ -31,8 +37,8 @@ std::string SchemeOf(const std::string& address) {
 
 }  // namespace
 
-CurlPost::CurlPost(const std::string& address, const std::string& body)
-    : handle_(NewEasyHandle()), scheme_(SchemeOf(address)) {
+CurlPost::CurlPost(const std::string& address, std::string body)
+    : request_(std::move(body)), handle_(NewEasyHandle()), scheme_(SchemeOf(address)) {
     if (!handle_) {
         return;
     }
@@ -41,8 +47,8 @@ CurlPost::CurlPost(const std::string& address, const std::string& body)
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_DEFAULT_PROTOCOL, "https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request_.data());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToString);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body_);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_.data());
@@ -74,6 +80,27 @@ void CurlPost::setTimeouts(long connectMs, long stallMs) {
     const long stallSeconds = stallMs <= 0 ? 0 : (stallMs + 999) / 1000;
     curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_LIMIT, stallSeconds > 0 ? 1L : 0L);
     curl_easy_setopt(handle_.get(), CURLOPT_LOW_SPEED_TIME, stallSeconds);
+}
+
+void CurlPost::setStallTimeout(long stallMs) {
+    stallMs_ = stallMs;
+    curl_easy_setopt(handle_.get(), CURLOPT_XFERINFOFUNCTION, &CurlPost::OnProgress);
+    curl_easy_setopt(handle_.get(), CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle_.get(), CURLOPT_NOPROGRESS, stallMs > 0 ? 0L : 1L);
+}
+
+int CurlPost::OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,
+                         curl_off_t uploaded) {
+    CurlPost& post = *static_cast<CurlPost*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (downloaded != post.lastDownloaded_ || uploaded != post.lastUploaded_) {
+        post.lastDownloaded_ = downloaded;
+        post.lastUploaded_ = uploaded;
+        post.lastMoved_ = now;
+        return 0;
+    }
+    post.stalled_ = now - post.lastMoved_ >= std::chrono::milliseconds(post.stallMs_);
+    return post.stalled_ ? 1 : 0;
 }
 
 void CurlPost::setCertificateCheck(bool on) {
@@ -109,13 +136,27 @@ void CurlPost::setProxy(const ProxySettings& proxy) {
     }
 }
 
+void CurlPost::useHttp11() {
+    curl_easy_setopt(handle_.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+}
+
+void CurlPost::discardResponseBody() {
+    curl_easy_setopt(handle_.get(), CURLOPT_WRITEFUNCTION, &Discard);
+    curl_easy_setopt(handle_.get(), CURLOPT_WRITEDATA, nullptr);
+}
+
 CURLcode CurlPost::perform() {
     if (!handle_) {
         return CURLE_FAILED_INIT;
     }
     body_.clear();
     errorBuffer_[0] = '\0';
-    return curl_easy_perform(handle_.get());
+    lastUploaded_ = 0;
+    lastDownloaded_ = 0;
+    lastMoved_ = std::chrono::steady_clock::now();
+    stalled_ = false;
+    const CURLcode code = curl_easy_perform(handle_.get());
+    return code == CURLE_ABORTED_BY_CALLBACK && stalled_ ? CURLE_OPERATION_TIMEDOUT : code;
 }
 
 long CurlPost::status() const {

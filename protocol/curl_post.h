@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +14,11 @@ namespace tx {
 
 // One POST on its own libcurl easy handle, released with the object. Only http and https are
 // spoken, an address without a scheme goes out with https, and redirects, when followed, must
-// keep the scheme of the address.
+// keep the scheme of the address. The request body is kept by the object and sent from there, so
+// a body moved in is never copied.
 class CurlPost {
   public:
-    CurlPost(const std::string& address, const std::string& body);
+    CurlPost(const std::string& address, std::string body);
     CurlPost(const CurlPost&) = delete;
     CurlPost& operator=(const CurlPost&) = delete;
 
@@ -28,12 +30,20 @@ class CurlPost {
     void setHeaders(const std::vector<std::string>& lines);
     // `stallMs` bounds each wait for data in either direction (rounded up to whole seconds).
     void setTimeouts(long connectMs, long stallMs);
+    // Ends the exchange as timed out (CURLE_OPERATION_TIMEDOUT) once no byte has moved in either
+    // direction for `stallMs`, checked about once a second; 0 or less: no such limit. Unlike the
+    // speed limit of setTimeouts, a burst of bytes before the stall does not lengthen the wait.
+    void setStallTimeout(long stallMs);
     void setCertificateCheck(bool on);
     // Checks certificates against the PEM file `caBundle` instead of the system's authorities;
     // an empty path keeps the system's.
     void setCertificateAuthorities(const std::string& caBundle);
     void followRedirectsWithinScheme();
     void setProxy(const ProxySettings& proxy);
+    // Speaks HTTP/1.1 also where HTTP/2 could be agreed on.
+    void useHttp11();
+    // Reads the response body and drops it: body() stays empty.
+    void discardResponseBody();
 
     // Runs the exchange; the body received so far is dropped first.
     CURLcode perform();
@@ -47,6 +57,9 @@ class CurlPost {
     long elapsedMs() const;
 
   private:
+    static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded,
+                          curl_off_t uploadTotal, curl_off_t uploaded);
+
     struct EasyCleanup {
         void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
     };
@@ -54,11 +67,18 @@ class CurlPost {
         void operator()(curl_slist* list) const { curl_slist_free_all(list); }
     };
 
+    std::string request_;
     std::unique_ptr<CURL, EasyCleanup> handle_;
     std::unique_ptr<curl_slist, ListCleanup> headers_;
     std::string scheme_;
     std::string body_;
     std::array<char, CURL_ERROR_SIZE> errorBuffer_{};
+    // The stall watch: the limit, the last counts seen and when they last moved.
+    long stallMs_ = 0;
+    curl_off_t lastUploaded_ = 0;
+    curl_off_t lastDownloaded_ = 0;
+    std::chrono::steady_clock::time_point lastMoved_;
+    bool stalled_ = false;
 };
 
 }  // namespace tx

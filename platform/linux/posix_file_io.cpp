@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "platform/file_io.h"
 #include "platform/linux/errno_text.h"
@@ -70,6 +71,39 @@ bool ReadAll(int fd, std::string& content, size_t expected) {
     }
 }
 
+// One read, retried after signals: the bytes read, 0 at the end, -1 on failure.
+ssize_t ReadSome(int fd, char* into, size_t size) {
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, into, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// Appends everything up to the end of the file to `target`: the `expected` bytes go straight
+// into it (no reallocation when the caller reserved room), anything the file grew by after that
+// is appended in pieces.
+bool AppendAll(int fd, std::string& target, size_t expected) {
+    size_t filled = target.size();
+    target.resize(filled + expected);
+    while (filled < target.size()) {
+        const ssize_t n = ReadSome(fd, target.data() + filled, target.size() - filled);
+        if (n <= 0) {
+            target.resize(filled);
+            return n == 0;
+        }
+        filled += static_cast<size_t>(n);
+    }
+    char piece[4096];
+    for (;;) {
+        const ssize_t n = ReadSome(fd, piece, sizeof piece);
+        if (n <= 0) {
+            return n == 0;
+        }
+        target.append(piece, static_cast<size_t>(n));
+    }
+}
+
 // Closes the descriptor and reports whether the data reached the file.
 bool Close(UniqueFd& fd) {
     return ::close(fd.release()) == 0;
@@ -95,6 +129,34 @@ class PosixFileIo final : public FileIo {
             return SystemError("Cannot read", path);
         }
         return content;
+    }
+
+    Status appendFileContent(const std::string& path, std::string& target) override {
+        UniqueFd fd = Open(path, O_RDONLY);
+        if (!fd.valid()) {
+            return OpenError(path);
+        }
+        struct stat info {};
+        if (::fstat(fd.get(), &info) != 0) {
+            return SystemError("Cannot read", path);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+            return SystemError("Cannot read", path);
+        }
+        const size_t before = target.size();
+        try {
+            if (!AppendAll(fd.get(), target, static_cast<size_t>(info.st_size))) {
+                const Error failed = SystemError("Cannot read", path);
+                target.resize(before);
+                return failed;
+            }
+        } catch (const std::bad_alloc&) {
+            target.resize(before);
+            errno = ENOMEM;
+            return SystemError("Cannot read", path);
+        }
+        return Status::ok();
     }
 
     Status writeFile(const std::string& path, std::string_view content, int mode) override {
