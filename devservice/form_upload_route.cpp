@@ -75,9 +75,13 @@ FormUploadRoute::FormUploadRoute(LoggedTimeStore& loggedTime, ObjectStore& objec
       clock_(std::move(clock)) {}
 
 void FormUploadRoute::install(httplib::Server& server) {
-    server.Post("/upload", [this](const httplib::Request& request, httplib::Response& response) {
-        upload(request, response);
-    });
+    // A second address takes the same forms, so that an upload address list can name two
+    // addresses of this service and a client's move to the next one shows in the request log.
+    for (const char* path : {"/upload", "/upload2"}) {
+        server.Post(path, [this](const httplib::Request& request, httplib::Response& response) {
+            upload(request, response);
+        });
+    }
 }
 
 void FormUploadRoute::upload(const httplib::Request& request, httplib::Response& response) {

@@ -66,10 +66,11 @@ Result<UploadAddress> SplitUploadAddress(const std::string& address) {
         DecimalNumber<int>(PartOf(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)).value_or(0);
     split.pathAndQuery = PartOf(url.get(), CURLUPART_PATH);
     if (split.pathAndQuery.empty()) {
-        split.pathAndQuery = "/";
+        split.pathAndQuery.push_back('/');
     }
     if (const std::string query = PartOf(url.get(), CURLUPART_QUERY); !query.empty()) {
-        split.pathAndQuery += "?" + query;
+        split.pathAndQuery += '?';
+        split.pathAndQuery += query;
     }
     return split;
 }

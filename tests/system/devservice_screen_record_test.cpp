@@ -132,9 +132,9 @@ class DevServiceScreenRecordTest : public ::testing::Test {
         return reply && reply->status == 200 ? reply->body : "no reply";
     }
 
-    int upload(const std::string& form) {
+    int upload(const std::string& form, const std::string& path = "/upload") {
         httplib::Client client("127.0.0.1", port_);
-        auto reply = client.Post("/upload", form, test::UploadFormContentType());
+        auto reply = client.Post(path, form, test::UploadFormContentType());
         return reply ? reply->status : 0;
     }
 
@@ -341,6 +341,21 @@ TEST_F(DevServiceScreenRecordTest, FormUploadStoresTheImagesOfTheRecord) {
     auto records = loggedTime();
     ASSERT_TRUE(records);
     EXPECT_TRUE(records->recordsOf("12")[0].imagesUploaded);
+}
+
+// A second upload address of the service takes the same forms, so an upload address list can
+// hold two of its addresses.
+TEST_F(DevServiceScreenRecordTest, SecondUploadAddressStoresTheImagesToo) {
+    const std::string reply = post(ScreenRecordBody(Record{}, key_));
+    ASSERT_EQ(Field(reply, "statuscode"), "1") << reply;
+    const std::string id = Field(reply, "screenrecordid");
+    ASSERT_EQ(upload(UploadForm(UploadFields(reply, id), {{"userfile1", "second"}}), "/upload2"),
+              200);
+    auto store = objects();
+    ASSERT_TRUE(store);
+    const auto stored = store->get("form", "screen_" + id + ".jpg");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->bytes, "second");
 }
 
 TEST_F(DevServiceScreenRecordTest, FormUploadsThatDoNotMatchTheirRecordAreRefused) {
