@@ -31,8 +31,9 @@ TEST_F(VirtualEventLoopTest, RunsByDueTimeThenArmingOrder) {
     loop_.startTimer(15, 40s, false, note("fifteen"));
     loop_.post(note("posted"));
     loop_.advance(60s);
-    EXPECT_EQ(ran_, (std::vector<std::string>{"posted@0", "eleven@20", "twelve@40", "eleven@40",
-                                              "fifteen@40", "eleven@60"}));
+    // A repeating timer is armed again each time it runs, after the others of that moment.
+    EXPECT_EQ(ran_, (std::vector<std::string>{"posted@0", "eleven@20", "twelve@40", "fifteen@40",
+                                              "eleven@40", "eleven@60"}));
     EXPECT_EQ(clock_.wallSeconds(), 1790000060);
     EXPECT_EQ(clock_.bootSeconds(), 5060);
     EXPECT_TRUE(loop_.isActive(11));
