@@ -9,44 +9,19 @@ constexpr std::string_view kFunction = "DoAuxiliaryScreenShotCaptureThread";
 
 AuxiliaryScreenshots::AuxiliaryScreenshots(AuxiliaryCaptureRecorder& recorder,
                                            const ServerTimeSource& clock, Capture capture,
-                                           Logger& log)
-    : recorder_(recorder), clock_(clock), capture_(std::move(capture)), log_(log) {}
+                                           TaskRunner& runner, Logger& log)
+    : recorder_(recorder),
+      clock_(clock),
+      capture_(std::move(capture)),
+      runner_(runner),
+      log_(log) {}
 
 AuxiliaryScreenshots::~AuxiliaryScreenshots() {
-    joinAll();
+    runner_.joinAll();
 }
 
 void AuxiliaryScreenshots::start(AuxiliaryShot shot) {
-    joinEnded();
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, shot = std::move(shot), done] {
-        DoAuxiliaryScreenShotCaptureThread(shot);
-        *done = true;
-    });
-    std::lock_guard lock(mutex_);
-    workers_.push_back({std::move(thread), std::move(done)});
-}
-
-void AuxiliaryScreenshots::joinAll() {
-    std::vector<Worker> workers;
-    {
-        std::lock_guard lock(mutex_);
-        workers.swap(workers_);
-    }
-    for (Worker& worker : workers) {
-        worker.thread.join();
-    }
-}
-
-void AuxiliaryScreenshots::joinEnded() {
-    std::lock_guard lock(mutex_);
-    std::erase_if(workers_, [](Worker& worker) {
-        if (!*worker.done) {
-            return false;
-        }
-        worker.thread.join();
-        return true;
-    });
+    runner_.run([this, shot = std::move(shot)] { DoAuxiliaryScreenShotCaptureThread(shot); });
 }
 
 void AuxiliaryScreenshots::DoAuxiliaryScreenShotCaptureThread(const AuxiliaryShot& shot) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/thread_task_runner.h"
 #include "queue/request_file_names.h"
 #include "tests/support/fake_server_time.h"
 #include "tests/support/faulty_file_io.h"
@@ -45,10 +46,11 @@ class AuxiliaryScreenshotsTest : public ::testing::Test {
     std::vector<int64_t> captures_;
     std::vector<bool> requestStoredFirst_;
     bool blurRequested_ = false;
+    ThreadTaskRunner runner_;
     AuxiliaryScreenshots shots_{
         recorder_, clock_,
         [this](int64_t t, const ScreenshotProjectOptions& project) { return capture(t, project); },
-        log_};
+        runner_, log_};
 };
 
 // Shots due in the same second are taken under distinct time stamps, each after its request.
@@ -58,7 +60,7 @@ TEST_F(AuxiliaryScreenshotsTest, EachShotStoresItsRequestBeforeItsCapture) {
     for (int n = 0; n < 3; ++n) {
         shots_.start({"12", "34", blurred});
     }
-    shots_.joinAll();
+    runner_.joinAll();
     std::sort(captures_.begin(), captures_.end());
     EXPECT_EQ(captures_, (std::vector<int64_t>{1790000123, 1790000124, 1790000125}));
     EXPECT_EQ(requestStoredFirst_, (std::vector<bool>{true, true, true}));
