@@ -7,16 +7,10 @@
 #include "devservice/refusal_reasons.h"
 #include "devservice/reply_text.h"
 #include "devservice/storage_key_style.h"
-#include "devservice/storage_token.h"
 #include "foundation/decimal_number.h"
+#include "protocol/storage_token.h"
 
 namespace tx::dev {
-namespace {
-
-// How long a pre-signed put address stays valid, in seconds.
-constexpr std::int64_t kPutAddressLifetime = 3600;
-
-}  // namespace
 
 std::optional<std::string> Dispatcher::seedValue(const UserRow& user, std::string_view name) const {
     if (std::optional<std::string> own = FindField(user.replyFields, name)) {
@@ -50,7 +44,7 @@ std::array<std::string, 3> Dispatcher::putAddresses(const UserRow& user,
         base =
             settings_.ownSecureAddress.empty() ? settings_.ownAddress : settings_.ownSecureAddress;
     }
-    const std::int64_t expires = clock_() + kPutAddressLifetime;
+    const std::int64_t expires = clock_() + settings_.putAddressLifetimeSeconds;
     const auto address = [&](const std::string& bucket, const std::string& key) {
         return PresignedPutAddress(base, bucket, key, expires, settings_.storageSecretKey);
     };
@@ -79,8 +73,8 @@ std::string Dispatcher::getSssc(const FormBody& body, const UserRow& user) {
     std::optional<std::string> key = seedValue(user, "sssc_key");
     if (!key) {
         Result<std::string> token =
-            MakeStorageToken(settings_.storageAccessKeyId, settings_.storageSecretKey,
-                             settings_.storageTokenKeyHex, settings_.storageTokenIvHex);
+            EncryptStorageToken({settings_.storageAccessKeyId, settings_.storageSecretKey},
+                                settings_.storageTokenKeyHex, settings_.storageTokenIvHex);
         if (!token) {
             return Refusal(kStatusRefused, kReasonServiceBusy);
         }

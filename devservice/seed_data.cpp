@@ -60,6 +60,10 @@ Status SetService(ServiceSettings& settings, const std::string& name, const std:
         if (!ParseInteger(value, settings.mytimeToleranceSeconds)) {
             return Status::fail("mytime_tolerance is not a number");
         }
+    } else if (name == "put_address_lifetime") {
+        if (!ParseInteger(value, settings.putAddressLifetimeSeconds)) {
+            return Status::fail("put_address_lifetime is not a number");
+        }
     } else if (name == "check_login_time") {
         settings.checkLoginTime = IsYes(value);
     } else if (name == "clock_offset") {

@@ -28,6 +28,9 @@ struct ServiceSettings {
     // storage key token handed out by `getsssc` carries both.
     std::string storageAccessKeyId = "TXDEVACCESSKEY000001";
     std::string storageSecretKey = "txdev/secret/key/0000000000000000000000";
+    // How long a pre-signed PUT address that `getputurls` or `addscreenrecord` hands out stays
+    // valid, in seconds.
+    std::int64_t putAddressLifetimeSeconds = 3600;
     // The service's own base address ("http://127.0.0.1:PORT", the plain HTTP port when it has
     // one): the default of the upload and storage addresses it hands out. Set once it listens.
     std::string ownAddress;
