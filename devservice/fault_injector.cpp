@@ -55,6 +55,8 @@ Result<FaultRule> ParseFaultRule(const FormBody& fields) {
     rule.fault.amendment = std::move(amendment).value();
     rule.fault.drop = drop != 0;
     rule.fault.statusCode = fields.value("statuscode");
+    rule.bucket = fields.value("bucket");
+    rule.key = fields.value("key");
     rule.fault.reason = fields.value("reason");
     if (rule.rate < 0.0 || rule.rate > 1.0) {
         return Result<FaultRule>::fail("rate must lie between 0 and 1");
@@ -79,10 +81,25 @@ void FaultInjector::clear() {
 }
 
 std::optional<FaultAction> FaultInjector::take(const std::string& action) {
+    return takeFirst(
+        [&action](const FaultRule& rule) { return rule.action == "*" || rule.action == action; });
+}
+
+std::optional<FaultAction> FaultInjector::takeForObject(const std::string& bucket,
+                                                        const std::string& key) {
+    return takeFirst([&](const FaultRule& rule) {
+        return rule.action == kStorageFaultAction &&
+               (rule.bucket.empty() || rule.bucket == bucket) &&
+               (rule.key.empty() || rule.key == key);
+    });
+}
+
+template <class Matches>
+std::optional<FaultAction> FaultInjector::takeFirst(const Matches& matches) {
     std::lock_guard lock(mutex_);
     std::uniform_real_distribution<double> draw(0.0, 1.0);
     for (auto rule = rules_.begin(); rule != rules_.end(); ++rule) {
-        if (rule->action != "*" && rule->action != action) {
+        if (!matches(*rule)) {
             continue;
         }
         if (rule->rate < 1.0 && draw(random_) >= rule->rate) {

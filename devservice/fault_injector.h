@@ -13,6 +13,9 @@
 
 namespace tx::dev {
 
+// The action of the faults that hit the object storage's PUT routes.
+inline constexpr const char* kStorageFaultAction = "storage";
+
 // What a fault does to one request; several may combine (a delay, then a status).
 struct FaultAction {
     int delayMs = 0;
@@ -37,10 +40,14 @@ struct FaultRule {
     double rate = 1.0;
     // Requests the rule still hits; negative: no limit.
     std::int64_t remaining = -1;
+    // Only for the object storage (action "storage"): the bucket and key of the puts the rule
+    // hits; empty: any.
+    std::string bucket;
+    std::string key;
 };
 
-// Form fields: action, delay_ms, drop, http_status, statuscode, reason, rate, next, and those of
-// ParseReplyAmendment.
+// Form fields: action, delay_ms, drop, http_status, statuscode, reason, rate, next, bucket, key,
+// and those of ParseReplyAmendment.
 Result<FaultRule> ParseFaultRule(const FormBody& fields);
 
 // The faults in force; rules are tried in the order they were added, the first that hits wins.
@@ -52,8 +59,14 @@ class FaultInjector {
     void clear();
     // The fault for one request of `action`, used up by this call.
     std::optional<FaultAction> take(const std::string& action);
+    // The fault for one put of `key` into `bucket` on the object storage: only rules of the
+    // action "storage" (never "*") whose bucket and key, when set, are these.
+    std::optional<FaultAction> takeForObject(const std::string& bucket, const std::string& key);
 
   private:
+    template <class Matches>
+    std::optional<FaultAction> takeFirst(const Matches& matches);
+
     std::mutex mutex_;
     std::vector<FaultRule> rules_;
     std::mt19937 random_;

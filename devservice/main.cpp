@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     Dispatcher dispatcher(**db, **loggedTime, settings, seed->options, clock);
     WebPages pages(**db, **loggedTime, **objects, settings, clock);
     HttpRoutes routes(dispatcher, faults, **db, pages, clock);
-    StorageRoutes storage(**objects, settings, clock);
+    StorageRoutes storage(**objects, settings, clock, faults);
     FormUploadRoute formUpload(**loggedTime, **objects, **db, faults, **uploads, clock);
     for (Listener& listener : listeners.value()) {
         routes.install(*listener.server);

@@ -6,6 +6,7 @@
 #include "devservice/markup_escape.h"
 #include "devservice/presigned_address.h"
 #include "devservice/signature_v4.h"
+#include "devservice/storage_faults.h"
 
 namespace tx::dev {
 namespace {
@@ -60,17 +61,27 @@ SignedRequest SignedRequestOf(const httplib::Request& request) {
 
 }  // namespace
 
-StorageRoutes::StorageRoutes(ObjectStore& objects, ServiceSettings settings, ServiceClock clock)
-    : objects_(objects), settings_(std::move(settings)), clock_(std::move(clock)) {}
+StorageRoutes::StorageRoutes(ObjectStore& objects, ServiceSettings settings, ServiceClock clock,
+                             FaultInjector& faults)
+    : objects_(objects),
+      settings_(std::move(settings)),
+      clock_(std::move(clock)),
+      faults_(faults) {}
 
 void StorageRoutes::install(httplib::Server& server) {
     server.Put(R"(/storage/([^/]+)/(.+))",
                [this](const httplib::Request& request, httplib::Response& response) {
-                   presignedPut(request, response);
+                   if (!ApplyStorageFault(faults_, request.matches[1], request.matches[2], request,
+                                          response)) {
+                       presignedPut(request, response);
+                   }
                });
     server.Put(R"(/([^/]+)/(.+))",
                [this](const httplib::Request& request, httplib::Response& response) {
-                   objectPut(request, response);
+                   if (!ApplyStorageFault(faults_, request.matches[1], request.matches[2], request,
+                                          response)) {
+                       objectPut(request, response);
+                   }
                });
 }
 

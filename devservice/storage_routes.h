@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devservice/fault_injector.h"
 #include "devservice/httplib_config.h"
 #include "devservice/object_store.h"
 #include "devservice/service_clock.h"
@@ -14,10 +15,12 @@ namespace tx::dev {
 //   PUT /<bucket>/<key>                               an S3 path-style PutObject signed with
 //                                                     Signature V4 under the storage access key
 // Both store the body with its Content-Type in the ObjectStore and answer 200 with an ETag;
-// refusals carry an S3 error document.
+// refusals carry an S3 error document. Faults of the action "storage" (ApplyStorageFault) come
+// first.
 class StorageRoutes {
   public:
-    StorageRoutes(ObjectStore& objects, ServiceSettings settings, ServiceClock clock);
+    StorageRoutes(ObjectStore& objects, ServiceSettings settings, ServiceClock clock,
+                  FaultInjector& faults);
 
     void install(httplib::Server& server);
 
@@ -30,6 +33,7 @@ class StorageRoutes {
     ObjectStore& objects_;
     ServiceSettings settings_;
     ServiceClock clock_;
+    FaultInjector& faults_;
 };
 
 }  // namespace tx::dev
