@@ -17,6 +17,11 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+# Node and npm run the tests' second S3 server (scripts/install-test-packages.sh). A Node that
+# brings its own npm counts: Debian's npm package would conflict with it.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    missing+=(nodejs npm)
+fi
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi

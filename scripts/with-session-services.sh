@@ -4,6 +4,10 @@
 set -euo pipefail
 
 if [ "${TX_IN_SESSION:-}" != "1" ]; then
+    # The npm packages the tests start live in the real user's cache, found through this variable
+    # once HOME is the session's own.
+    export TX_NODE_PACKAGES="${TX_NODE_PACKAGES:-${XDG_CACHE_HOME:-$HOME/.cache}/tembrix-tests/node}"
+    bash "$(dirname "$0")/install-test-packages.sh"
     session_home="$(mktemp -d /tmp/tx-session.XXXXXX)"
     mkdir -p "$session_home/runtime"
     chmod 700 "$session_home/runtime"

@@ -34,9 +34,7 @@ std::string LineOf(const UploaderLog::Moment& moment, std::string_view message) 
                        Digits(t.tm_min, 2) + ":" + Digits(t.tm_sec, 2) + "." +
                        Digits(moment.microseconds, 6) + " ";
     line.append(message);
-    if (line.back() != '\n') {
-        line += '\n';
-    }
+    line += '\n';
     return line;
 }
 

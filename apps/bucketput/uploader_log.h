@@ -10,7 +10,8 @@
 namespace tx::bucketput {
 
 // The uploader's own daily log: <folder>txclient_up.<YYYYMMDD>.log (local date), appended to.
-// Each line is "[info]YYYY/MM/DD hh:mm:ss.uuuuuu message" in local time. When the file cannot be
+// Each line is "[info]YYYY/MM/DD hh:mm:ss.uuuuuu message" in local time; every message gets a
+// line end, also one that ends in line ends of its own. When the file cannot be
 // opened, "open log file failed, err:" and the reason go to standard output and the lines to
 // standard error.
 class UploaderLog {

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct SpawnOptions {
     std::string errorFile;
     // Standard output to a pipe that readLine() reads; outputFile is then not used.
     bool outputToPipe = false;
+    // Where standard input comes from; inherited when empty.
+    std::string inputFile;
     int stopSignal = SIGTERM;
 };
 
@@ -43,6 +46,10 @@ class RunningProgram {
         : stopSignal_(options.stopSignal) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        if (!options.inputFile.empty()) {
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, options.inputFile.c_str(),
+                                             O_RDONLY, 0);
+        }
         int pipeFds[2] = {-1, -1};
         if (options.outputToPipe && pipe2(pipeFds, O_CLOEXEC) == 0) {
             posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
@@ -73,6 +80,8 @@ class RunningProgram {
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool started() const { return started_; }
+    // The process id while the program runs; -1 once it has ended or when it did not start.
+    pid_t pid() const { return pid_; }
 
     // Waits for the program to end. Its exit code; -1 when it did not start or did not exit
     // normally.
@@ -163,15 +172,20 @@ struct ProgramRun {
 };
 
 // Runs `program` with `arguments` and `environment` ("NAME=value" entries; this process's
-// environment when empty) to its end. Its standard output and error go to files in `scratch`.
+// environment when empty) to its end. Its standard output and error go to files in `scratch`;
+// its standard input is `input` when given, else inherited.
 inline ProgramRun RunCapturingOutput(const std::string& program,
                                      const std::vector<std::string>& arguments,
                                      const TempFolder& scratch,
-                                     const std::vector<std::string>& environment = {}) {
+                                     const std::vector<std::string>& environment = {},
+                                     const std::optional<std::string>& input = std::nullopt) {
     const std::string outPath = scratch / "program.out";
     const std::string errPath = scratch / "program.err";
     SpawnOptions options;
     options.environment = environment;
+    if (input) {
+        options.inputFile = scratch.write("program.in", *input);
+    }
     options.outputFile = outPath;
     options.errorFile = errPath;
     ProgramRun run;
