@@ -52,8 +52,8 @@ size_t KeepEtag(char* bytes, size_t size, size_t count, void* data) {
 
 // The text of the first `<name>` element of an S3 error document.
 std::string ElementText(std::string_view document, std::string_view name) {
-    const std::string open = "<" + std::string(name) + ">";
-    const std::string close = "</" + std::string(name) + ">";
+    const std::string open = std::string("<").append(name).append(">");
+    const std::string close = std::string("</").append(name).append(">");
     const size_t start = document.find(open);
     if (start == std::string_view::npos) {
         return {};
@@ -116,8 +116,10 @@ Result<std::string> S3ObjectClient::putObject(const S3Object& object) {
     if (curl == nullptr) {
         return Result<std::string>::fail("cannot make an HTTP handle");
     }
-    const std::string path =
-        "/" + S3UriEncode(object.bucket, false) + "/" + S3UriEncode(object.key, true);
+    const std::string path = std::string("/")
+                                 .append(S3UriEncode(object.bucket, false))
+                                 .append("/")
+                                 .append(S3UriEncode(object.key, true));
     const std::string url = endpoint_.address + path;
     const std::string amzDate = AmzDate(now_());
     S3SignedRequest request{"PUT",
