@@ -13,7 +13,7 @@ namespace {
 TEST(DevServiceSeedTest, ReadsRecordsSettingsAndReplyFields) {
     const Result<SeedData> seed = ParseSeed(
         "# comment\n[service]\nlogin_marker = [abcdef]\npassword_digest = md5\n"
-        "mytime_tolerance = -1\n[options]\nuploadurl = a|b|\n"
+        "mytime_tolerance = -1\nput_address_lifetime = 30\n[options]\nuploadurl = a|b|\n"
         "[user]\nid = 1\nname = a\npassword = p w\nprojects = 7, 8\nwebcam_flag = 1\n"
         "[project]\nid = 7\nname = Seven\nactive = no\nnum_screenshots = 3\n"
         "[task]\nid = 2\nproject = 7\nname = T\nalways_active = yes\n");
@@ -21,6 +21,7 @@ TEST(DevServiceSeedTest, ReadsRecordsSettingsAndReplyFields) {
     EXPECT_EQ(seed->settings.loginMarker, "[abcdef]");
     EXPECT_TRUE(seed->settings.md5Passwords);
     EXPECT_EQ(seed->settings.mytimeToleranceSeconds, -1);
+    EXPECT_EQ(seed->settings.putAddressLifetimeSeconds, 30);
     EXPECT_EQ(seed->options, (ReplyFields{{"uploadurl", "a|b|"}}));
     ASSERT_EQ(seed->users.size(), 1u);
     EXPECT_EQ(seed->users[0].password, "p w");
@@ -45,6 +46,7 @@ TEST(DevServiceSeedTest, RefusesBrokenSeeds) {
         {"task without project", "[task]\nid = 1\n"},
         {"unknown service setting", "[service]\nport = 1\n"},
         {"tolerance not a number", "[service]\nmytime_tolerance = soon\n"},
+        {"put address lifetime not a number", "[service]\nput_address_lifetime = long\n"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(ParseSeed(c.text)) << c.what;
@@ -108,6 +110,37 @@ TEST(DevServiceFaultTest, CountedRuleEndsAndOtherActionsPass) {
     EXPECT_EQ(faults.take("ping")->statusCode, "9");
     EXPECT_TRUE(faults.take("ping"));
     EXPECT_FALSE(faults.take("ping"));
+}
+
+// Storage faults are chosen by bucket and key, and a rule for every action never hits a put.
+TEST(DevServiceFaultTest, StorageRulesHitOnlyTheirObjects) {
+    FaultInjector faults(1);
+    for (const char* fields :
+         {"drop=1", "action=storage&bucket=b1&key=screen_9.jpg&http_status=503",
+          "action=storage&bucket=b2&delay_ms=5",
+          "action=storage&key=video_9.jpg&http_status=307"}) {
+        faults.add(ParseFaultRule(FormBody(fields)).value());
+    }
+    const struct {
+        const char* bucket;
+        const char* key;
+        int httpStatus;  // -1: no fault
+        int delayMs;
+    } cases[] = {
+        {"b1", "screen_9.jpg", 503, 0}, {"b1", "screen_8.jpg", -1, 0},
+        {"b3", "screen_9.jpg", -1, 0},  {"b2", "screen_thumb_9.jpg", 0, 5},
+        {"b2", "video_9.jpg", 0, 5},    {"b1", "video_9.jpg", 307, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<FaultAction> fault = faults.takeForObject(c.bucket, c.key);
+        ASSERT_EQ(fault.has_value(), c.httpStatus >= 0) << c.bucket << "/" << c.key;
+        if (fault) {
+            EXPECT_EQ(fault->httpStatus, c.httpStatus) << c.bucket << "/" << c.key;
+            EXPECT_EQ(fault->delayMs, c.delayMs) << c.bucket << "/" << c.key;
+            EXPECT_FALSE(fault->drop) << c.bucket << "/" << c.key;
+        }
+    }
+    EXPECT_TRUE(faults.take("ping")->drop);
 }
 
 TEST(DevServiceFaultTest, RateHitsSomeRequestsOnly) {
