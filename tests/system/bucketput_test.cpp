@@ -478,7 +478,8 @@ TEST_F(BucketputTest, AFailedScreenshotPutLeavesNoStatusFileAndStopsTheUploads) 
         {"redirect", "http_status=307&next=1", false, "HTTP 307"},
         {"moved", "http_status=301&next=1", false, "HTTP 301"},
         {"dropped connection", "drop=1", false, "(curl error "},
-        {"time-out", "delay_ms=4000&next=1", false, "(curl error 28)"},
+        // The answer comes three times as late as the uploader waits.
+        {"time-out", "delay_ms=6000&next=1", false, "(curl error 28)"},
         {"unreachable", "", true, "(curl error 7)"},
     };
     for (const Case& c : cases) {
@@ -489,7 +490,9 @@ TEST_F(BucketputTest, AFailedScreenshotPutLeavesNoStatusFileAndStopsTheUploads) 
         }
         std::vector<std::string> env = environment(
             c.unreachable ? "https://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) : "");
-        env.push_back("TEMBRIX_STORAGE_TIMEOUT=1");
+        if (std::string(c.what) == "time-out") {
+            env.push_back("TEMBRIX_STORAGE_TIMEOUT=2");
+        }
         ASSERT_EQ(run(arguments(token()), env).exitCode, 0) << c.what;
 
         EXPECT_FALSE(test::FileExists(statusFile())) << c.what;
