@@ -19,6 +19,12 @@ if ! command -v npm >/dev/null; then
     exit 0
 fi
 mkdir -p "$folder"
+# Test runs started side by side install once: the second waits and finds the package.
+exec 9>"$folder/.install.lock"
+flock 9
+if [ -f "$manifest" ] && grep -q "\"version\": \"$version\"" "$manifest"; then
+    exit 0
+fi
 echo "Installing $package@$version into $folder"
 if ! npm install --prefix "$folder" --no-audit --no-fund --loglevel=error "$package@$version"; then
     echo "warning: $package@$version could not be installed; the tests against it will skip" >&2

@@ -7,7 +7,7 @@ if [ "${TX_IN_SESSION:-}" != "1" ]; then
     # The npm packages the tests start live in the real user's cache, found through this variable
     # once HOME is the session's own.
     export TX_NODE_PACKAGES="${TX_NODE_PACKAGES:-${XDG_CACHE_HOME:-$HOME/.cache}/tembrix-tests/node}"
-    bash "$(dirname "$0")/install-test-packages.sh"
+    bash "$(dirname "$0")/install-test-packages.sh" || echo "warning: the test packages could not be installed" >&2
     session_home="$(mktemp -d /tmp/tx-session.XXXXXX)"
     mkdir -p "$session_home/runtime"
     chmod 700 "$session_home/runtime"
