@@ -60,6 +60,10 @@ void CurlPost::setUserAgent(const char* agent) {
     curl_easy_setopt(handle_.get(), CURLOPT_USERAGENT, agent);
 }
 
+void CurlPost::setMethod(const char* method) {
+    curl_easy_setopt(handle_.get(), CURLOPT_CUSTOMREQUEST, method);
+}
+
 void CurlPost::setHeaders(const std::vector<std::string>& lines) {
     curl_slist* list = nullptr;
     for (const std::string& line : lines) {

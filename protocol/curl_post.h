@@ -12,10 +12,10 @@
 
 namespace tx {
 
-// One POST on its own libcurl easy handle, released with the object. Only http and https are
-// spoken, an address without a scheme goes out with https, and redirects, when followed, must
-// keep the scheme of the address. The request body is kept by the object and sent from there, so
-// a body moved in is never copied.
+// One POST (or another method with a body, setMethod) on its own libcurl easy handle, released
+// with the object. Only http and https are spoken, an address without a scheme goes out with
+// https, and redirects, when followed, must keep the scheme of the address. The request body is
+// kept by the object and sent from there, so a body moved in is never copied.
 class CurlPost {
   public:
     CurlPost(const std::string& address, std::string body);
@@ -26,6 +26,8 @@ class CurlPost {
     bool valid() const { return handle_ != nullptr; }
 
     void setUserAgent(const char* agent);
+    // Sends the body with `method` (such as "PUT") in the request line instead of POST.
+    void setMethod(const char* method);
     // Replaces the headers libcurl would send by default where the names match.
     void setHeaders(const std::vector<std::string>& lines);
     // `stallMs` bounds each wait for data in either direction (rounded up to whole seconds).
