@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -77,9 +78,14 @@ class ClientDevServiceFixture
     bool startService(const std::vector<std::string>& extra, std::string& why) {
         httpPort_ = test::FreeLoopbackPort();
         httpsPort_ = test::FreeLoopbackPort();
+        std::string seed = seed_;
+        for (size_t at = seed.find(kHttpsPortMark); at != std::string::npos;
+             at = seed.find(kHttpsPortMark, at)) {
+            seed.replace(at, kHttpsPortMark.size(), std::to_string(httpsPort_));
+        }
         std::vector<std::string> arguments{
-            "--http", std::to_string(httpPort_),        "--https", std::to_string(httpsPort_),
-            "--seed", folder_.write("seed.ini", seed_), "--db",    folder_ / "service.db"};
+            "--http", std::to_string(httpPort_),       "--https", std::to_string(httpsPort_),
+            "--seed", folder_.write("seed.ini", seed), "--db",    folder_ / "service.db"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         service_ = std::make_unique<test::DevServiceProcess>(
             std::string(TX_APP_FOLDER) + "txdevservice", arguments, folder_ / "output.txt");
@@ -102,6 +108,8 @@ class ClientDevServiceFixture
         return reply && reply->status == 200;
     }
 
+    // Stands in the seed for the service's HTTPS port, which is chosen when it starts.
+    static constexpr std::string_view kHttpsPortMark = "{https_port}";
     // The seed the service starts with.
     std::string seed_ = kSeed;
     WinInetTransport realWinInet_{*codec_, log_};
