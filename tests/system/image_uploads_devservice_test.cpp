@@ -1,9 +1,9 @@
 // The client's image uploads against the development service over HTTPS with its certificate
 // checked: the real cache sender sends a slot's screen record, the service accepts it, and the
 // real ImageUploader brings the images up by each way: the form helper (Indirect), the
-// pre-signed helper (Direct), the client's own uploads and the upload worker, all real programs
-// from the application folder. Each way stores the slot's images at the service, or, when the
-// service refuses them, keeps the slot's request and images for a later pass.
+// pre-signed and the storage helper (Direct), the client's own uploads and the upload worker, all
+// real programs from the application folder. Each way stores the slot's images at the service, or,
+// when the service refuses them, keeps the slot's request and images for a later pass.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@
 #include "platform/linux/unix_socket_worker_channel.h"
 #include "protocol/deployment_settings.h"
 #include "protocol/put_addresses_request.h"
+#include "protocol/storage_credentials_request.h"
 #include "queue/cache_sender.h"
 #include "queue/form_upload_in_process_uploads.h"
 #include "queue/image_uploader.h"
@@ -78,10 +79,10 @@ class DevServiceUploadSession final : public UploadSession, public UploadWorkerS
     bool saveImages() const override { return false; }
     bool uploadUseProcess() const override { return useProcess; }
     int directUploadVersion() const override { return 1; }
-    StorageCredentials storageCredentials() const override {
-        return {kStorageKey, {"tx-shots-0", "tx-shots-1", "tx-shots-2"}};
+    StorageCredentials storageCredentials() const override { return credentials; }
+    bool refreshStorageCredentials() override {
+        return doRefreshSSSC(services_, target_, credentials);
     }
-    bool refreshStorageCredentials() override { return false; }
     bool refreshPutAddresses(UploadData& upload) override {
         ++putAddressRefreshes;
         PutAddresses addresses{upload.puturl_1, upload.puturl_2, upload.puturl_3};
@@ -108,6 +109,7 @@ class DevServiceUploadSession final : public UploadSession, public UploadWorkerS
 
     bool useProcess = true;
     int putAddressRefreshes = 0;
+    StorageCredentials credentials{kStorageKey, {"tx-shots-0", "tx-shots-1", "tx-shots-2"}};
 
   private:
     SessionServices services_;
@@ -297,7 +299,8 @@ class ImageUploadsDevServiceTest : public test::ClientDevServiceFixture {
         }
         test::ClientDevServiceFixture::TearDown();
         for (const char* name :
-             {"SSL_CERT_FILE", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+             {"SSL_CERT_FILE", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+              "TEMBRIX_STORAGE_ENDPOINT", "TEMBRIX_STORAGE_CA_FILE"}) {
             unsetenv(name);
         }
     }
@@ -318,6 +321,21 @@ class ImageUploadsDevServiceTest : public test::ClientDevServiceFixture {
             }
         }
         return rig_->slotUploader.results.back();
+    }
+
+    // The Direct way without put addresses, and no storage key until the service hands one out;
+    // the storage helper puts to the service's storage over HTTPS.
+    void useStorageHelper() {
+        rig_->selector.setMethod(UploadMethod::Direct);
+        rig_->session.credentials.key.clear();
+        rig_->slotUploader.changeAddresses = [](UploadData& upload) {
+            upload.puturl_1.clear();
+            upload.puturl_2.clear();
+            upload.puturl_3.clear();
+        };
+        setenv("TEMBRIX_STORAGE_ENDPOINT",
+               ("https://127.0.0.1:" + std::to_string(httpsPort_)).c_str(), 1);
+        setenv("TEMBRIX_STORAGE_CA_FILE", caBundle_.c_str(), 1);
     }
 
     const UploadData& upload() const { return rig_->slotUploader.uploads.back(); }
@@ -487,6 +505,37 @@ TEST_F(ImageUploadsDevServiceTest, DirectRefusedByTheStorageKeepsTheSlot) {
     expectNoImageStored();
     expectSlotKept(kSlot);
     EXPECT_NE(test::ReadWholeFile(rig_->tracePath).find("HTTP status=403"), std::string::npos);
+}
+
+// Without put addresses the storage helper goes first, with the storage key the service hands
+// out on request, through its standard input.
+TEST_F(ImageUploadsDevServiceTest, DirectByTheStorageHelper) {
+    useStorageHelper();
+    EXPECT_EQ(sendSlot(kSlot), 1);
+    EXPECT_TRUE(requestSent("getsssc"));
+    EXPECT_EQ(programsRun(), std::vector<std::string>{"bucketput"});
+    ASSERT_FALSE(rig_->session.credentials.key.empty());
+    addSecret(rig_->session.credentials.key);
+    EXPECT_EQ(rig_->runner.commands[0].standardInput.find(rig_->session.credentials.key), 0u);
+    for (const std::string& argument : rig_->runner.commands[0].arguments) {
+        EXPECT_EQ(argument.find(rig_->session.credentials.key), std::string::npos);
+    }
+    bool stored = false;
+    for (const char* bucket : {"tx-shots-0", "tx-shots-1", "tx-shots-2"}) {
+        stored |= object(bucket, "screen_" + upload().fileid + ".jpg") ==
+                  SlotRecordWriter::ScreenshotBytes(kSlot);
+    }
+    EXPECT_TRUE(stored);
+    expectSlotDone(kSlot);
+}
+
+TEST_F(ImageUploadsDevServiceTest, DirectRefusedByTheStorageHelperKeepsTheSlot) {
+    useStorageHelper();
+    ASSERT_TRUE(injectFault("action=storage&http_status=503"));
+    EXPECT_EQ(sendSlot(kSlot), 0);
+    EXPECT_EQ(programsRun(), (std::vector<std::string>{"bucketput", "bucketput"}));
+    addSecret(rig_->session.credentials.key);
+    expectSlotKept(kSlot);
 }
 
 TEST_F(ImageUploadsDevServiceTest, InProcessPutsToThePresignedAddresses) {
