@@ -109,44 +109,49 @@ bool Close(UniqueFd& fd) {
     return ::close(fd.release()) == 0;
 }
 
+// Opens a regular file for reading and gives its size; anything else (a folder, a device) is
+// refused.
+Result<UniqueFd> OpenRegularFile(const std::string& path, size_t& size) {
+    UniqueFd fd = Open(path, O_RDONLY);
+    if (!fd.valid()) {
+        return OpenError(path);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return SystemError("Cannot read", path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return SystemError("Cannot read", path);
+    }
+    size = static_cast<size_t>(info.st_size);
+    return fd;
+}
+
 class PosixFileIo final : public FileIo {
   public:
     Result<std::string> readFile(const std::string& path) override {
-        UniqueFd fd = Open(path, O_RDONLY);
-        if (!fd.valid()) {
-            return OpenError(path);
-        }
-        struct stat info {};
-        if (::fstat(fd.get(), &info) != 0) {
-            return SystemError("Cannot read", path);
-        }
-        if (!S_ISREG(info.st_mode)) {
-            errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-            return SystemError("Cannot read", path);
+        size_t size = 0;
+        Result<UniqueFd> fd = OpenRegularFile(path, size);
+        if (!fd) {
+            return fd.error();
         }
         std::string content;
-        if (!ReadAll(fd.get(), content, static_cast<size_t>(info.st_size))) {
+        if (!ReadAll(fd->get(), content, size)) {
             return SystemError("Cannot read", path);
         }
         return content;
     }
 
     Status appendFileContent(const std::string& path, std::string& target) override {
-        UniqueFd fd = Open(path, O_RDONLY);
-        if (!fd.valid()) {
-            return OpenError(path);
-        }
-        struct stat info {};
-        if (::fstat(fd.get(), &info) != 0) {
-            return SystemError("Cannot read", path);
-        }
-        if (!S_ISREG(info.st_mode)) {
-            errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-            return SystemError("Cannot read", path);
+        size_t size = 0;
+        Result<UniqueFd> fd = OpenRegularFile(path, size);
+        if (!fd) {
+            return fd.error();
         }
         const size_t before = target.size();
         try {
-            if (!AppendAll(fd.get(), target, static_cast<size_t>(info.st_size))) {
+            if (!AppendAll(fd->get(), target, size)) {
                 const Error failed = SystemError("Cannot read", path);
                 target.resize(before);
                 return failed;

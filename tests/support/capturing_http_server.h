@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,29 @@
 #include "foundation/decimal_number.h"
 
 namespace tx::test {
+
+// The request line and the header lines of a raw request, and its body.
+struct SplitRequest {
+    std::string requestLine;
+    std::set<std::string> headers;
+    std::string body;
+};
+
+inline SplitRequest SplitRawRequest(const std::string& raw) {
+    SplitRequest split;
+    const size_t end = raw.find("\r\n\r\n");
+    if (end == std::string::npos) {
+        return split;
+    }
+    std::istringstream lines(raw.substr(0, end + 2));
+    std::string line;
+    std::getline(lines, split.requestLine);
+    while (std::getline(lines, line)) {
+        split.headers.insert(line);
+    }
+    split.body = raw.substr(end + 4);
+    return split;
+}
 
 // What the server does once it has read a request whole.
 struct CaptureAnswer {

@@ -51,29 +51,6 @@ std::vector<std::string> DirectEnvironment(const std::vector<std::string>& extra
     return environment;
 }
 
-// The request line and the header lines of a raw request, and its body.
-struct SplitRequest {
-    std::string requestLine;
-    std::set<std::string> headers;
-    std::string body;
-};
-
-SplitRequest Split(const std::string& raw) {
-    SplitRequest split;
-    const size_t end = raw.find("\r\n\r\n");
-    if (end == std::string::npos) {
-        return split;
-    }
-    std::istringstream lines(raw.substr(0, end + 2));
-    std::string line;
-    std::getline(lines, split.requestLine);
-    while (std::getline(lines, line)) {
-        split.headers.insert(line);
-    }
-    split.body = raw.substr(end + 4);
-    return split;
-}
-
 class FormputTest : public testing::Test {
   protected:
     // The client's fourteen arguments, posting to `address` with `timeout` and `logSwitch`.
@@ -128,7 +105,7 @@ TEST_F(FormputTest, PostsTheFormByteForByteAndLeavesTheStatusFileAndItsLines) {
 
     const std::vector<std::string> requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
-    const SplitRequest request = Split(requests[0]);
+    const test::SplitRequest request = test::SplitRawRequest(requests[0]);
     const std::string body =
         "------PutFileToTXBoundary123456\r\n"
         "Content-Disposition: form-data; name=\"action\"\r\n\r\nuploadscreen\r\n"
@@ -194,7 +171,7 @@ TEST_F(FormputTest, MissingImageFilesAreLeftOutOfTheForm) {
         given[2] = c.screenshot;
         given[3] = c.webcam;
         ASSERT_EQ(run(given).exitCode, 0);
-        const std::string body = Split(server.requests().back()).body;
+        const std::string body = test::SplitRawRequest(server.requests().back()).body;
         std::vector<std::string> sent;
         for (const char* part : {"userfile1", "userfile2", "userfile3"}) {
             if (body.find(std::string("name=\"") + part + "\"") != std::string::npos) {
@@ -205,7 +182,7 @@ TEST_F(FormputTest, MissingImageFilesAreLeftOutOfTheForm) {
         EXPECT_NE(body.find("name=\"userid\"\r\n\r\n12\r\n"), std::string::npos);
         EXPECT_EQ(test::ReadWholeFile(statusFile()), "SUCCESS");
     }
-    EXPECT_NE(Split(server.requests().back())
+    EXPECT_NE(test::SplitRawRequest(server.requests().back())
                   .body.find("filename=\"screen_empty.jpg\"\r\nContent-Type: "
                              "application/octet-stream\r\n\r\n\r\n------PutFileToTXBoundary123456"),
               std::string::npos);

@@ -44,29 +44,6 @@ CaptureAnswer Status(int code, const char* reason, const std::string& headers = 
     return answer;
 }
 
-// The request line and the header lines of a raw request, and its body.
-struct SplitRequest {
-    std::string requestLine;
-    std::set<std::string> headers;
-    std::string body;
-};
-
-SplitRequest Split(const std::string& raw) {
-    SplitRequest split;
-    const size_t end = raw.find("\r\n\r\n");
-    if (end == std::string::npos) {
-        return split;
-    }
-    std::istringstream lines(raw.substr(0, end + 2));
-    std::string line;
-    std::getline(lines, split.requestLine);
-    while (std::getline(lines, line)) {
-        split.headers.insert(line);
-    }
-    split.body = raw.substr(end + 4);
-    return split;
-}
-
 class PutFileToS3Test : public testing::Test {
   protected:
     void SetUp() override {
@@ -119,7 +96,7 @@ TEST_F(PutFileToS3Test, PutsEachFileByteForByteToItsAddress) {
     for (size_t i = 0; i < expected.size(); ++i) {
         const auto& [object, bytes] = expected[i];
         SCOPED_TRACE(object);
-        const SplitRequest request = Split(requests[i]);
+        const test::SplitRequest request = test::SplitRawRequest(requests[i]);
         EXPECT_EQ(request.requestLine, "PUT /storage/tx-shots-1/" + object +
                                            "?Expires=1790004000&Signature=5ecret" + object +
                                            " HTTP/1.1\r");
@@ -218,7 +195,7 @@ TEST_F(PutFileToS3Test, TheAnswerIsTheScreenshotsAndTheThumbnails) {
     // The empty screenshot went out as an empty body.
     bool emptyBodySent = false;
     for (const std::string& request : storage_.requests()) {
-        const SplitRequest split = Split(request);
+        const test::SplitRequest split = test::SplitRawRequest(request);
         emptyBodySent |= split.requestLine.find("/screen.jpg?") != std::string::npos &&
                          split.headers.count("Content-Length: 0\r") == 1 && split.body.empty();
     }
