@@ -1,0 +1,72 @@
+#include "engine/daily_limit_check.h"
+
+#include <utility>
+
+namespace tx {
+namespace {
+
+constexpr const char* kFunction = "DailyLimitCheck";
+constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kLastSlotStart = kSecondsPerDay - 600;
+
+bool InLastSlotOfDay(int64_t now, int timezoneHours) {
+    int64_t secondOfDay = (now + int64_t{timezoneHours} * 3600) % kSecondsPerDay;
+    if (secondOfDay < 0) {
+        secondOfDay += kSecondsPerDay;
+    }
+    return secondOfDay >= kLastSlotStart;
+}
+
+}  // namespace
+
+DailyLimitCheck::DailyLimitCheck(ActiveSlotCount countActiveSlots, Logger& log)
+    : countActiveSlots_(std::move(countActiveSlots)), log_(log) {}
+
+void DailyLimitCheck::startDay(const SessionOptions& options) {
+    todayDate_ = options.todayDate;
+    todayBase_ = options.todayLoggedMinutes;
+}
+
+void DailyLimitCheck::switchDayIfNeeded(int64_t now, int timezoneHours) {
+    std::string date = TodayDate(now, timezoneHours);
+    if (date == todayDate_) {
+        return;
+    }
+    const std::string previous = std::exchange(todayDate_, std::move(date));
+    todayBase_ = 0;
+    log_.debugTrace(kFunction, "Switch to New Date (currentTime=" + std::to_string(now) +
+                                   ", previousDate=" + previous + ", currentDate=" + todayDate_ +
+                                   ", dailyLimitTimezone=" + std::to_string(timezoneHours) +
+                                   ", todayLoggedMinutesBase=" + std::to_string(todayBase_) + ")");
+}
+
+std::optional<DailyLimitException> DailyLimitCheck::check(int64_t now,
+                                                          const SessionOptions& options) {
+    const int limit = options.dailyLimitMinutes;
+    if (limit <= 0) {
+        return std::nullopt;
+    }
+    const int zone = options.dailyLimitTimezone;
+    switchDayIfNeeded(now, zone);
+    const int loggedToday = countActiveSlots_(todayDate_, zone) * 10;
+    const std::string values = "(currentDate=" + todayDate_ +
+                               ", todayLoggedMinutesBase=" + std::to_string(todayBase_) +
+                               ", minutesLoggedToday=" + std::to_string(loggedToday) +
+                               ", dailyLimitMinutes=" + std::to_string(limit) +
+                               ", dailyLimitTimezone=" + std::to_string(zone) + ")";
+    if (todayBase_ + loggedToday < limit) {
+        log_.debugTrace(kFunction, "Daily Limit has not been reached " + values);
+        return std::nullopt;
+    }
+    if (InLastSlotOfDay(now, zone)) {
+        log_.debugTrace(kFunction, "Daily limit has been reached " + values +
+                                       ". However it is the last time slot of the date");
+        return std::nullopt;
+    }
+    log_.debugTrace(kFunction, "Daily Limit has been reached " + values);
+    return DailyLimitException{
+        DailyLimitException::kCode,
+        "Your daily limit of " + std::to_string(limit) + " minutes has been reached.", false};
+}
+
+}  // namespace tx
