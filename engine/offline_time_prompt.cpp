@@ -13,13 +13,6 @@ namespace {
 constexpr const char* kFunction = "OnTimer(ID_TIMER_ACTIVITYHISTORY)";
 constexpr int64_t kSlotSeconds = 600;
 
-std::string HourMinute(int64_t seconds) {
-    const std::tm time = LocalTime(seconds);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", time.tm_hour, time.tm_min);
-    return text;
-}
-
 std::string CalculationLine(int64_t now, int64_t last, int64_t start, int64_t end) {
     return "[IDLE_TIME_CALCULATION] currTime=" + std::to_string(now) +
            " lastActiveTime=" + std::to_string(last) + " idleTime=" + std::to_string(now - last) +
@@ -58,8 +51,8 @@ std::optional<OfflineTimePrompt> CheckOfflineTime(int64_t now, int64_t lastActiv
 }
 
 std::string OfflineTimeText(int64_t start, int64_t end) {
-    return "It looks that you have been away from your computer from " + HourMinute(start) +
-           " to " + HourMinute(end) + " (" + std::to_string((end - start) / 60) +
+    return "It looks that you have been away from your computer from " + HourMinuteText(start) +
+           " to " + HourMinuteText(end) + " (" + std::to_string((end - start) / 60) +
            " minutes). \nDo you want to add the time period as your offline time?";
 }
 

@@ -24,6 +24,10 @@ std::string ClockText(int64_t seconds) {
     return ClockText(LocalTime(seconds));
 }
 
+std::string HourMinuteText(int64_t seconds) {
+    return ClockText(seconds).substr(0, 5);
+}
+
 std::string ClockText(const std::tm& time) {
     char text[48];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.tm_hour, time.tm_min, time.tm_sec);

@@ -1,0 +1,307 @@
+#include "engine/ctray.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/support/tray_rig.h"
+
+namespace tx {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TrayRig;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+std::vector<std::string> Actions(UserOperationHistory& operations) {
+    std::vector<std::string> actions;
+    for (const UserOperation& item : operations.detach()) {
+        actions.push_back(item.action + (item.notes.empty() ? "" : "/" + item.notes));
+    }
+    return actions;
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST(CTraySessionStart, ConfirmingTheSameProjectTwiceStartsOneSession) {
+    TrayRig rig;
+    rig.startSession();
+    rig.tray->RecordActivityHandler(1);
+    EXPECT_EQ(Count(rig.lifecycle.calls, "startCacheSender"), 1);
+    EXPECT_EQ(Count(Actions(rig.operations), "start/Start logging time"), 1);
+    EXPECT_TRUE(rig.loop.isActive(kActivityTimer));
+    EXPECT_TRUE(rig.loop.isActive(kPostScreenshotTimer));
+    EXPECT_FALSE(rig.loop.isActive(kTaskReminderTimer));
+    EXPECT_THAT(rig.lifecycle.calls,
+                ElementsAre("startCounting", "startCacheSender", "openRequestCache",
+                            "rootActivityHistory", "purgeLogs"));
+}
+
+TEST(CTraySessionStart, ANewProjectStartsTheSessionAgain) {
+    TrayRig rig;
+    rig.options.detectNetworkInterval = 300;
+    rig.startSession();
+    rig.chooseProject(1);
+    rig.tray->projectConfirmed();
+    rig.tray->RecordActivityHandler(1);
+    EXPECT_EQ(Count(Actions(rig.operations), "start/Start logging time"), 2);
+    EXPECT_EQ(Count(rig.lifecycle.calls, "startNetworkDetection 300"), 2);
+    EXPECT_FALSE(rig.tray->newProjectSelected());
+}
+
+TEST(CTraySessionStart, TheTaskReminderReopensTheTaskDialogUnlessSuspended) {
+    TrayRig rig;
+    rig.config.writeYesNo(cfg::kTaskRemindOn, true);
+    rig.config.writeNumber(cfg::kTaskRemindInterval, 2);
+    rig.startSession();
+    ASSERT_TRUE(rig.loop.isActive(kTaskReminderTimer));
+    rig.ui.takeCalls();
+    rig.advance(120s);
+    EXPECT_THAT(rig.ui.takeCalls(), Contains("openTaskDialog refresh"));
+    EXPECT_FALSE(rig.loop.isActive(kTaskReminderTimer));
+    rig.tray->RecordActivityHandler(1);
+    rig.tray->DoSuspend(-1, false);
+    rig.ui.takeCalls();
+    rig.advance(240s);
+    EXPECT_THAT(rig.ui.takeCalls(), Not(Contains("openTaskDialog refresh")));
+}
+
+TEST(CTraySuspension, AReminderOfThreeMinutesOpensAtTheFourthIntervalEnd) {
+    TrayRig rig;
+    rig.startSession();
+    rig.advance(5s);
+    rig.tray->DoSuspend(3, true);
+    EXPECT_THAT(rig.ui.calls, Contains("statusNotice 0 Tembrix has been suspended"));
+    for (int interval = 1; interval <= 3; ++interval) {
+        rig.advance(60s);
+        EXPECT_EQ(rig.tray->suspendReminderCountdown(), 3 - interval) << interval;
+    }
+    rig.ui.takeCalls();
+    rig.advance(60s);
+    EXPECT_THAT(rig.ui.takeCalls(), Contains("openSuspendReminder " + rig.tray->suspendedSince()));
+    EXPECT_EQ(rig.tray->suspendReminderCountdown(), -1);
+}
+
+TEST(CTraySuspension, FiveSuspendedIntervalsAddOneMarkerAndNoOtherRecord) {
+    TrayRig rig;
+    rig.startSession();
+    rig.tray->DoSuspend(-1, false);
+    rig.advance(300s);
+    const std::vector<ActivityRecord> records = rig.activities.detach();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].appName, "==Client Suspended==");
+    EXPECT_EQ(records[0].keystrokes, "0");
+}
+
+TEST(CTraySuspension, InputTypedWhileSuspendedNeverReachesTheNextInterval) {
+    TrayRig rig;
+    rig.startSession();
+    rig.advance(15s);
+    rig.tray->DoSuspend(-1, false);
+    rig.activities.detach();
+    rig.lifecycle.input.next = {{40, 4}};
+    rig.advance(15s);  // the tick counts the 40 keys into the running interval
+    rig.tray->resumeCommand();
+    EXPECT_EQ(rig.lifecycle.input.discards, 1);
+    rig.lifecycle.input.next = {{2, 1}};
+    rig.advance(30s);  // the interval ends
+    const std::vector<ActivityRecord> records = rig.activities.detach();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().keystrokes, "2");
+    EXPECT_EQ(records.back().mouseClicks, "1");
+}
+
+TEST(CTrayExceptions, ADailyLimitIsHandledAtTheNextIntervalEnd) {
+    TrayRig rig;
+    rig.options.dailyLimitMinutes = 60;
+    rig.options.todayLoggedMinutes = 60;
+    rig.options.todayDate = "2026-12-14";
+    rig.startSession();
+    rig.advance(60s);
+    EXPECT_EQ(rig.tray->appException().code, kDailyLimitException);
+    EXPECT_FALSE(rig.tray->suspended());
+    rig.ui.takeCalls();
+    rig.advance(60s);
+    EXPECT_TRUE(rig.tray->suspended());
+    EXPECT_THAT(rig.ui.takeCalls(), Contains("openProjectDialog 100078"));
+    EXPECT_EQ(rig.tray->exceptionText(), "Your daily limit of 60 minutes has been reached.");
+    rig.advance(60s);  // held until a task is confirmed again
+    EXPECT_THAT(rig.ui.takeCalls(), Not(Contains("openProjectDialog 100078")));
+}
+
+TEST(CTrayExceptions, TheSessionEndsOnlyOnceTheSystemMessageIsClosed) {
+    TrayRig rig;
+    rig.startSession();
+    rig.tray->handleSystemMessage("Down", "Maintenance", 1);
+    EXPECT_TRUE(rig.tray->suspended());
+    EXPECT_THAT(rig.ui.calls, Contains("systemMessage Down|Maintenance|1"));
+    EXPECT_FALSE(rig.ui.quitRequested);
+    rig.ui.closeSystemMessage();
+    EXPECT_TRUE(rig.ui.quitRequested);
+}
+
+TEST(CTrayExceptions, RemovalFromTheProjectEndsTheSessionAfterTheMessage) {
+    TrayRig rig;
+    rig.startSession();
+    rig.tray->removedFromProject();
+    EXPECT_TRUE(rig.tray->suspended());
+    EXPECT_FALSE(rig.ui.quitRequested);
+    rig.ui.answer(BoxAnswer::Ok);
+    EXPECT_TRUE(rig.ui.quitRequested);
+    EXPECT_THAT(rig.lifecycle.calls, Not(Contains("sendLogout")));
+}
+
+TEST(CTrayExceptions, ADeletedProjectSuspendsAndAsksForAnotherProject) {
+    TrayRig rig;
+    rig.startSession();
+    rig.tray->projectDeleted();
+    EXPECT_TRUE(rig.tray->suspended());
+    EXPECT_THAT(rig.ui.calls, Contains("openProjectDialog 100061"));
+    EXPECT_FALSE(rig.ui.quitRequested);
+}
+
+TEST(CTrayLogout, LogsOutStopsCountingAndEnds) {
+    TrayRig rig;
+    rig.startSession();
+    rig.tray->OnLogout();
+    EXPECT_THAT(rig.lifecycle.calls, Contains("sendLogout"));
+    EXPECT_THAT(rig.lifecycle.calls, Contains("stopCounting"));
+    EXPECT_TRUE(rig.ui.quitRequested);
+}
+
+// The first session step comes 9 minutes into a slot; with the service's override of 100 the
+// current slot is captured at its minute 10, i.e. in the first minute of the next slot.
+TrayRig& CaptureRig(TrayRig& rig) {
+    rig.options.firstSlotProbability = 100;
+    rig.startSession();
+    return rig;
+}
+
+TEST(CTraySlots, ACapturedSlotIsRecordedOnceWithItsScreenshot) {
+    TrayRig rig;
+    rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
+    CaptureRig(rig);
+    rig.advance(12min);
+    ASSERT_EQ(rig.capturer.captured.size(), 1u);
+    const int64_t logTime = rig.capturer.captured[0];
+    EXPECT_THAT(rig.requestFiles(), Contains("req_12_" + std::to_string(logTime) + ".xml"));
+    EXPECT_EQ(rig.recordSession.recordsStored, 1);
+    EXPECT_GE(rig.pings, 1);  // the forced sync before the capture
+    EXPECT_THAT(rig.history.text(), HasSubstr("<timestamp>" + std::to_string(logTime)));
+}
+
+TEST(CTraySlots, TheNotificationSubmitsOrDiscardsTheSlot) {
+    for (const bool submit : {true, false}) {
+        TrayRig rig;
+        CaptureRig(rig);
+        rig.advance(12min);
+        ASSERT_EQ(rig.capturer.captured.size(), 1u) << submit;
+        const int64_t logTime = rig.capturer.captured[0];
+        ASSERT_THAT(rig.ui.calls, Contains("screenshotNotification " + std::to_string(logTime)));
+        EXPECT_EQ(rig.recordSession.recordsStored, 0);
+        rig.ui.decide(submit);
+        EXPECT_EQ(rig.recordSession.recordsStored, submit ? 1 : 0) << submit;
+        EXPECT_EQ(std::filesystem::exists(rig.images.paths(std::to_string(logTime))->screenshot),
+                  submit)
+            << submit;
+        EXPECT_EQ(Count(Actions(rig.operations), "discard"), submit ? 0 : 1) << submit;
+    }
+}
+
+TEST(CTraySlots, AFilteredScreenIsSkippedWithoutARecord) {
+    TrayRig rig;
+    rig.options.screenFilter = "bank";
+    rig.foreground.window = ForegroundWindowInfo{"My Bank - Browser", "/usr/bin/browser"};
+    CaptureRig(rig);
+    rig.advance(12min);
+    EXPECT_TRUE(rig.capturer.captured.empty());
+    EXPECT_EQ(rig.recordSession.recordsStored, 0);
+    EXPECT_THAT(Actions(rig.operations), Contains("filtered"));
+    EXPECT_THAT(rig.history.text(), HasSubstr("<is_skipped>1</is_skipped>"));
+    // The filtered window's intervals are not recorded either.
+    EXPECT_TRUE(rig.activities.detach().empty());
+}
+
+TEST(CTraySlots, NoCaptureWhileSuspended) {
+    TrayRig rig;
+    CaptureRig(rig);
+    rig.tray->DoSuspend(-1, false);
+    rig.advance(25min);
+    EXPECT_TRUE(rig.capturer.captured.empty());
+}
+
+TEST(CTrayClock, AClockSetBackWhileTheServiceIsUnreachableEndsTheSession) {
+    TrayRig rig;
+    rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
+    CaptureRig(rig);
+    rig.advance(12min);
+    ASSERT_EQ(rig.capturer.captured.size(), 1u);
+    // The clock goes back while the next capture is armed.
+    ASSERT_TRUE(rig.loop.runUntil([&] { return rig.loop.isActive(kScreenshotTimer); }, 15min));
+    rig.online = false;
+    rig.clock.setWall(rig.clock.wallSeconds() - 3600);
+    rig.advance(2min);
+    EXPECT_TRUE(rig.tray->terminating());
+    EXPECT_TRUE(rig.tray->suspended());
+    EXPECT_EQ(rig.capturer.captured.size(), 1u);  // nothing captured with the backward time
+    EXPECT_FALSE(rig.ui.quitRequested);
+    rig.ui.answer(BoxAnswer::Ok);
+    EXPECT_TRUE(rig.ui.quitRequested);
+    EXPECT_THAT(rig.lifecycle.calls, Not(Contains("sendLogout")));
+}
+
+TEST(CTrayClock, AClockSetBackWhileTheServiceAnswersIsResynchronised) {
+    TrayRig rig;
+    rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
+    CaptureRig(rig);
+    rig.advance(12min);
+    rig.clock.setWall(rig.clock.wallSeconds() - 3600);
+    rig.advance(15min);
+    EXPECT_FALSE(rig.tray->terminating());
+    EXPECT_EQ(rig.serverClock.serverNow(), rig.serviceNow());
+    ASSERT_GE(rig.capturer.captured.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(rig.capturer.captured.begin(), rig.capturer.captured.end()));
+}
+
+TEST(CTrayIdle, TheIdleOperationSuspendsAfterItsPeriodWithoutInput) {
+    TrayRig rig;
+    rig.options.idleOperationOn = 1;
+    rig.options.idleOperationTimePeriod = 2;
+    rig.options.idleOperationAction = "suspend";
+    rig.startSession();
+    rig.advance(135s);
+    EXPECT_TRUE(rig.tray->suspended());
+    EXPECT_THAT(rig.ui.calls, Contains("statusNotice 10 Tembrix is suspended due to inactivity."));
+    EXPECT_THAT(Actions(rig.operations), Contains("idle_time/Idle time (2 mins) reached"));
+}
+
+TEST(CTrayIdle, ALongPauseOffersItsWholeSlotsAsOfflineTime) {
+    TrayRig rig;
+    ProjectRecord project = *rig.projects.currentProject();
+    project.settings.offlineTime = true;
+    rig.projects.replaceList({project});
+    rig.chooseProject(0);
+    rig.startSession();
+    rig.lifecycle.input.next = {{1, 0}};
+    rig.advance(15s);  // last input at 08:58:15
+    rig.advance(40min);
+    rig.lifecycle.input.next = {{1, 0}};
+    rig.advance(15s);  // input again at 09:38:30
+    ASSERT_TRUE(rig.ui.offlinePrompt.has_value());
+    EXPECT_EQ(rig.ui.offlinePrompt->start, TrayRig::kStart + 120);       // 09:00
+    EXPECT_EQ(rig.ui.offlinePrompt->end, TrayRig::kStart + 120 + 1800);  // 09:30
+    for (const auto& entry : rig.log.entries()) {
+        EXPECT_THAT(entry.message, Not(HasSubstr("s3cr3tT0ken"))) << "the page token is a secret";
+    }
+}
+
+}  // namespace
+}  // namespace tx
