@@ -23,4 +23,9 @@ struct XRRMonitorsFreer {
 };
 using XRRMonitorsHandle = std::unique_ptr<XRRMonitorInfo, XRRMonitorsFreer>;
 
+struct XIDeviceInfoFreer {
+    void operator()(XIDeviceInfo* devices) const { XIFreeDeviceInfo(devices); }
+};
+using XIDeviceInfoHandle = std::unique_ptr<XIDeviceInfo, XIDeviceInfoFreer>;
+
 }  // namespace tx

@@ -1,0 +1,40 @@
+#include "platform/x11/raw_input_kind.h"
+
+#include <algorithm>
+
+#include "platform/x11/xlib.h"
+
+namespace tx {
+namespace {
+
+// X numbers the wheel's notches as buttons: 4 up, 5 down, 6 left, 7 right.
+constexpr int kFirstWheelButton = 4;
+constexpr int kLastWheelButton = 7;
+
+RawInputKind ButtonKind(int button) {
+    if (button <= 0) {
+        return RawInputKind::Ignored;
+    }
+    if (button >= kFirstWheelButton && button <= kLastWheelButton) {
+        return RawInputKind::WheelNotch;
+    }
+    return RawInputKind::Click;
+}
+
+}  // namespace
+
+RawInputKind ClassifyRawInput(const RawInputEvent& event, std::span<const int> injectingDevices) {
+    RawInputKind kind = RawInputKind::Ignored;
+    if (event.type == XI_RawKeyPress) {
+        kind = RawInputKind::Keystroke;
+    } else if (event.type == XI_RawButtonPress) {
+        kind = ButtonKind(event.detail);
+    }
+    if (kind != RawInputKind::Ignored &&
+        std::ranges::find(injectingDevices, event.sourceId) != injectingDevices.end()) {
+        return RawInputKind::Injected;
+    }
+    return kind;
+}
+
+}  // namespace tx

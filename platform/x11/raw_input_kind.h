@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+
+namespace tx {
+
+// One raw event of the X input extension, decoded: its type (XI_RawKeyPress,
+// XI_RawButtonPress, ...), its key code or button number, and the slave device that made it.
+struct RawInputEvent {
+    int type = 0;
+    int detail = 0;
+    int sourceId = 0;
+};
+
+// What a raw event counts as.
+enum class RawInputKind {
+    Ignored,     // not a press of a key or a button: releases, motion, button 0
+    Keystroke,   // a key pressed
+    Click,       // a mouse button pressed: left, middle, right and every other non-wheel button
+    WheelNotch,  // one notch of the vertical (4, 5) or horizontal (6, 7) wheel; not a click
+    Injected,    // a key or button pressed by software through an XTEST device; never counted
+};
+
+// Classifies `event`; `injectingDevices` are the ids of the XTEST devices.
+RawInputKind ClassifyRawInput(const RawInputEvent& event, std::span<const int> injectingDevices);
+
+}  // namespace tx
