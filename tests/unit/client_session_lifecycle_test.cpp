@@ -1,0 +1,110 @@
+#include "engine/client_session_lifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/activity_history_document.h"
+#include "engine/slot_image_files.h"
+#include "engine/worker_input_meter.h"
+#include "protocol/deployment_settings.h"
+#include "protocol/network_detection_thread.h"
+#include "protocol/session_options.h"
+#include "queue/cache_sender.h"
+#include "queue/legacy_cache_file.h"
+#include "queue/request_cache.h"
+#include "queue/upload_addresses.h"
+#include "queue/worker_trackers.h"
+#include "tests/support/answering_worker_channel.h"
+#include "tests/support/files.h"
+#include "tests/support/recording_sender_session.h"
+#include "tests/support/scripted_runner.h"
+#include "tests/support/scripted_session_seams.h"
+#include "tests/support/scripted_uploader.h"
+#include "tests/support/session_test.h"
+
+namespace tx {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test;
+
+class ClientSessionLifecycleTest : public LoggedInSessionTest {
+  protected:
+    ClientSessionLifecycleTest() {
+        fs::create_directories(cacheFolder_);
+        options_.userId = kSessionUserId;
+    }
+
+    std::string cacheFolder_ = folder_ / "req_cache";
+    std::string imageFolder_ = folder_ / "snaps_repo";
+    RequestCache cache_{cacheFolder_, SystemFileIo(), log_};
+    SlotImageFiles images_{imageFolder_, SystemFileIo()};
+    ScriptedUploader uploader_;
+    RecordingSenderSession senderSession_;
+    UploadAddresses addresses_;
+    ConditionSleep sleep_;
+    CacheSender cacheSender_{{cache_, sessionServices(), DeploymentSettings{}.cacheKey,
+                              senderSession_, state_, addresses_, operations_, uploader_, images_},
+                             sleep_};
+    NetworkDetectionThread network_{
+        sender_,
+        session_,
+        serverClock_,
+        [] { return 1000; },
+        [] {
+            return RequestTarget{kDispatcher, true, HttpVariation::WinInet};
+        },
+        log_};
+    test::ScriptedRunner runner_;
+    test::AnsweringWorkerChannel channel_;
+    test::ScriptedInputMeter clientInput_;
+    WorkerTrackers trackers_{
+        {runner_, channel_, operations_, log_, "/opt/tx", 3, [this] { clientInput_.install(); }}};
+    WorkerInputMeter workerInput_{trackers_};
+    SessionOptions options_;
+    ActivityHistoryDocument history_{folder_ / "activity_history.xml", log_};
+    ClientSessionLifecycle lifecycle_{{trackers_, workerInput_, clientInput_, cacheSender_,
+                                       network_, cache_, folder_.path(), options_, history_, state_,
+                                       SystemFileIo(), log_, nullptr, nullptr}};
+};
+
+TEST_F(ClientSessionLifecycleTest, CountsInTheClientUnlessTheActivityWorkerRuns) {
+    trackers_.setInUse(WorkerKind::Activity, true);
+    runner_.startResult = pid_t{4242};
+    lifecycle_.startCounting();
+    EXPECT_TRUE(lifecycle_.externalActivityTracker());
+    EXPECT_EQ(&lifecycle_.inputMeter(), &workerInput_);
+    EXPECT_EQ(clientInput_.installs, 0);
+    lifecycle_.stopCounting();
+    EXPECT_EQ(clientInput_.stops, 0);
+    ASSERT_EQ(channel_.posted.size(), 1u);
+    EXPECT_EQ(channel_.posted[0].message, kStopMessage);
+}
+
+TEST_F(ClientSessionLifecycleTest, AWorkerThatDoesNotStartFallsBackToCountingInTheClient) {
+    trackers_.setInUse(WorkerKind::Activity, true);
+    lifecycle_.startCounting();  // the runner cannot start it
+    EXPECT_FALSE(lifecycle_.externalActivityTracker());
+    EXPECT_EQ(&lifecycle_.inputMeter(), &clientInput_);
+    EXPECT_EQ(clientInput_.installs, 1);
+    lifecycle_.stopCounting();
+    EXPECT_EQ(clientInput_.stops, 1);
+    EXPECT_TRUE(channel_.posted.empty());
+}
+
+TEST_F(ClientSessionLifecycleTest, TheCacheIsReadiedOnceAndCountedAtEverySessionStart) {
+    const std::string stale = cacheFolder_ + "/req_" + kSessionUserId + "_1797238680.xml.a1B2c3";
+    WriteWholeFile(stale, "half a save");
+    WriteWholeFile(cacheFolder_ + "/req_" + kSessionUserId + "_1797238680.xml", "<request/>");
+    lifecycle_.startCacheSender();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(lifecycle_.queuedRequests(), 1u);
+    lifecycle_.openRequestCache();
+    EXPECT_TRUE(fs::exists(LegacyCachePath(folder_.path(), kSessionUserId)));
+    cacheSender_.stop();
+}
+
+}  // namespace
+}  // namespace tx
