@@ -1,17 +1,11 @@
 #include "engine/active_slot_map.h"
 
+#include "engine/time_slot.h"
+
 namespace tx {
 
-namespace {
-constexpr int64_t kSlotSeconds = 600;
-}  // namespace
-
-int64_t SlotStart(int64_t serverTime) {
-    return serverTime - serverTime % kSlotSeconds;
-}
-
 void ActiveSlotMap::addActiveInterval(int64_t serverTime) {
-    ++intervals_[SlotStart(serverTime)];
+    ++intervals_[SlotStartOf(serverTime)];
 }
 
 int ActiveSlotMap::activeIntervals(int64_t slotStart) const {

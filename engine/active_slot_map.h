@@ -21,7 +21,4 @@ class ActiveSlotMap {
     std::map<int64_t, int> intervals_;
 };
 
-// The start of the ten-minute slot that holds `serverTime`.
-int64_t SlotStart(int64_t serverTime);
-
 }  // namespace tx

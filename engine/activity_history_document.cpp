@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/time_slot.h"
 #include "foundation/local_time.h"
 #include "protocol/session_options.h"
 
@@ -95,7 +96,7 @@ Status ActivityHistoryDocument::addSlot(const HistorySlot& slot) {
         return saveLocked();
     }
     pugi::xml_node timeslot = RunFor(root, slot).append_child("timeslot");
-    AddText(timeslot, "start_timestamp", std::to_string(SlotStart(slot.timeStamp)));
+    AddText(timeslot, "start_timestamp", std::to_string(SlotStartOf(slot.timeStamp)));
     AddText(timeslot, "timestamp", timeStamp);
     AddText(timeslot, "timedisplay", HistoryTimeDisplay(slot.timeStamp));
     AddText(timeslot, "description", slot.task ? slot.task->details : std::string());

@@ -229,6 +229,18 @@ void CTray::TurnOffAppException() {
     exception_ = AppException{};
 }
 
+void CTray::storeAppException(int code, const std::string& message) {
+    std::lock_guard lock(exceptionMutex_);
+    exception_.code = code;
+    exception_.message = message;
+}
+
+void CTray::rememberExceptionProject() {
+    const std::optional<ProjectRecord> project = p_.projects.currentProject();
+    exceptionProjectId_ = project ? project->id : std::string();
+    exceptionProjectName_ = project ? project->name : std::string();
+}
+
 AppException CTray::appException() const {
     std::lock_guard lock(exceptionMutex_);
     return exception_;

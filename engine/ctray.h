@@ -148,6 +148,13 @@ class CTray {
 
     void TurnOnAppException(int code, const std::string& message, bool clearTaskList);
     void TurnOffAppException();
+    // Stores the code and message of an application exception; its clear-task-list flag stays.
+    void storeAppException(int code, const std::string& message);
+    // Notes the current project for the exception's handling (the project dialog shows it).
+    void rememberExceptionProject();
+    // The project that was current when the service raised the exception; empty when none.
+    const std::string& exceptionProjectId() const { return exceptionProjectId_; }
+    const std::string& exceptionProjectName() const { return exceptionProjectName_; }
     // The stored message, or the general text when it is empty.
     std::string exceptionText() const;
     // At an interval end: posts the exception's handling when one is on and not being handled.
@@ -254,6 +261,8 @@ class CTray {
     // Slots whose record could not be saved, built again at the next interval end.
     std::vector<SlotValues> unsavedSlots_;
 
+    std::string exceptionProjectId_;
+    std::string exceptionProjectName_;
     mutable std::mutex exceptionMutex_;
     AppException exception_;
 };

@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "engine/time_slot.h"
+
 namespace tx {
 namespace {
 
 constexpr const char* kFunction = "DailyLimitCheck";
 constexpr int64_t kSecondsPerDay = 86400;
-constexpr int64_t kLastSlotStart = kSecondsPerDay - 600;
+constexpr int64_t kLastSlotStart = kSecondsPerDay - kSlotSeconds;
 
 bool InLastSlotOfDay(int64_t now, int timezoneHours) {
     int64_t secondOfDay = (now + int64_t{timezoneHours} * 3600) % kSecondsPerDay;

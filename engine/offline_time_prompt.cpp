@@ -4,6 +4,7 @@
 #include <ctime>
 #include <utility>
 
+#include "engine/time_slot.h"
 #include "foundation/local_time.h"
 #include "protocol/web_page_links.h"
 
@@ -11,7 +12,6 @@ namespace tx {
 namespace {
 
 constexpr const char* kFunction = "OnTimer(ID_TIMER_ACTIVITYHISTORY)";
-constexpr int64_t kSlotSeconds = 600;
 
 std::string CalculationLine(int64_t now, int64_t last, int64_t start, int64_t end) {
     return "[IDLE_TIME_CALCULATION] currTime=" + std::to_string(now) +

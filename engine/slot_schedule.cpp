@@ -19,14 +19,6 @@ std::string Number(int64_t value) {
 
 }  // namespace
 
-int64_t SlotStartOf(int64_t t) {
-    int64_t elapsed = t % kSlotSeconds;
-    if (elapsed < 0) {
-        elapsed += kSlotSeconds;
-    }
-    return t - elapsed;
-}
-
 std::vector<int64_t> CurrentSlotExtraMinutes(int extras, int64_t snapMinute) {
     if (extras == 1) {
         return snapMinute <= 5 ? std::vector<int64_t>{8} : std::vector<int64_t>{};

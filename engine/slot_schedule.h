@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "engine/extra_screenshot_queue.h"
+#include "engine/time_slot.h"
 #include "foundation/logger.h"
 #include "foundation/random_code.h"
 
 namespace tx {
-
-// The length of a time slot in seconds; slots start at every multiple of it on the server clock.
-inline constexpr int64_t kSlotSeconds = 600;
-
-// The start of the slot that holds server time `t`.
-int64_t SlotStartOf(int64_t t);
 
 // What one interval step needs to know of the session, all as values.
 struct IntervalStepInput {

@@ -54,10 +54,11 @@ void ReadSessionIdentity(const ReplyReader& reply, SessionOptions& options) {
     options.uploadTracker = reply.number("use_upwatch", 0) == 1;
 }
 
-void ReadSystemMessage(const ReplyReader& reply, SessionOptions& options) {
-    options.sysMessageTitle = CURLEncode::UrlDecode(reply.text("sysmessage_title"));
-    options.sysMessageBody = CURLEncode::UrlDecode(reply.text("sysmessage_body"));
-    options.sysMessageShutdown = reply.number("sysmessage_shutdown", 0);
+void ReadSystemMessage(const ReplyReader& reply, std::string_view text, SessionOptions& options) {
+    SystemMessage message = ReadSystemMessageOf(text);
+    options.sysMessageTitle = std::move(message.title);
+    options.sysMessageBody = std::move(message.body);
+    options.sysMessageShutdown = message.shutdown;
     options.newHost = reply.text("new_host");
 }
 
@@ -106,6 +107,13 @@ void ReadIdleOptions(const ReplyReader& reply, SessionOptions& options) {
 
 }  // namespace
 
+SystemMessage ReadSystemMessageOf(std::string_view reply) {
+    const ReplyReader fields(reply);
+    return {CURLEncode::UrlDecode(fields.text("sysmessage_title")),
+            CURLEncode::UrlDecode(fields.text("sysmessage_body")),
+            fields.number("sysmessage_shutdown", 0)};
+}
+
 std::vector<std::string> ParseUploadUrls(std::string_view value,
                                          const std::vector<std::string>& previous) {
     if (value.empty() || value == "|") {
@@ -151,7 +159,7 @@ void ReadSessionOptions(std::string_view reply, const TextCodec& codec, int64_t 
                         SessionOptions& options) {
     const ReplyReader reader(reply);
     ReadSessionIdentity(reader, options);
-    ReadSystemMessage(reader, options);
+    ReadSystemMessage(reader, reply, options);
     ReadDailyLimit(reader, serverNow, options);
     ReadSlotOptions(reader, codec, options);
     ReadUploadOptions(reader, options);

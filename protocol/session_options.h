@@ -79,6 +79,15 @@ std::string TodayDate(int64_t serverSeconds, int timezoneHours);
 // A decimal number such as "0.75"; `fallback` when `text` is empty or not a number.
 double ParseDecimal(std::string_view text, double fallback);
 
+// The service's system message that a reply with status code "9" carries: its title and body
+// URL-decoded, and whether it announces a shutdown (1).
+struct SystemMessage {
+    std::string title;
+    std::string body;
+    int shutdown = 0;
+};
+SystemMessage ReadSystemMessageOf(std::string_view reply);
+
 // Reads every session option of a login reply into `options` (the kept ones only when present).
 // `serverNow` is the server time that today's date is taken from.
 void ReadSessionOptions(std::string_view reply, const TextCodec& codec, int64_t serverNow,

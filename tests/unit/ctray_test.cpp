@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
-
+#include "engine/tray_session_link.h"
 #include "tests/support/tray_rig.h"
 
 namespace tx {
@@ -166,6 +166,45 @@ TEST(CTrayExceptions, ADeletedProjectSuspendsAndAsksForAnotherProject) {
     EXPECT_TRUE(rig.tray->suspended());
     EXPECT_THAT(rig.ui.calls, Contains("openProjectDialog 100061"));
     EXPECT_FALSE(rig.ui.quitRequested);
+}
+
+TEST(CTraySessionLink, RepliesReachTheSessionOnItsLoop) {
+    TrayRig rig;
+    rig.startSession();
+    TraySessionLink link(*rig.tray, rig.loop, rig.log);
+    link.handleSystemMessage(
+        "statuscode=9&sysmessage_title=Planned%20work&sysmessage_body=Back%20at%2010&"
+        "sysmessage_shutdown=1");
+    EXPECT_FALSE(rig.tray->suspended()) << "nothing runs off the loop";
+    rig.advance(0s);
+    EXPECT_TRUE(rig.tray->suspended());
+    EXPECT_THAT(rig.ui.calls, Contains("systemMessage Planned work|Back at 10|1"));
+}
+
+TEST(CTraySessionLink, AnExceptionFromTheSenderSuspendsAndWaitsForTheIntervalEnd) {
+    TrayRig rig;
+    rig.startSession();
+    TraySessionLink link(*rig.tray, rig.loop, rig.log);
+    link.applicationException(100123, "Project closed", true);
+    EXPECT_EQ(rig.tray->appException().code, 100123);
+    EXPECT_TRUE(rig.tray->appException().clearTaskList);
+    rig.advance(0s);
+    EXPECT_TRUE(rig.tray->suspended());
+    EXPECT_EQ(rig.tray->exceptionProjectId(), "34");
+    rig.ui.takeCalls();
+    rig.advance(60s);
+    EXPECT_THAT(rig.ui.takeCalls(), Contains("openProjectDialog 100123"));
+    EXPECT_THAT(rig.lifecycle.calls, Contains("clearCurrentTaskList"));
+}
+
+TEST(CTraySessionLink, ATaskListExceptionKeepsTheClearFlag) {
+    TrayRig rig;
+    rig.tray->TurnOnAppException(100078, "limit", true);
+    TraySessionLink link(*rig.tray, rig.loop, rig.log);
+    link.storeAppException(100099, "Task list failed");
+    EXPECT_EQ(rig.tray->appException().code, 100099);
+    EXPECT_EQ(rig.tray->exceptionText(), "Task list failed");
+    EXPECT_TRUE(rig.tray->appException().clearTaskList);
 }
 
 TEST(CTrayLogout, LogsOutStopsCountingAndEnds) {
