@@ -128,13 +128,14 @@ void CTray::recordInterval(ActivityRecord record) {
         }
     }
     if (p_.options.idleDetection && idleCheck_.isOpen()) {
-        record.idleFlag = "1";
+        record.idleFlag.assign(1, '1');
     }
     const WindowFilters filters{p_.options.appNameFilter, p_.options.screenFilter};
-    if (NameRecordWindow(p_.slots.foreground.current(), filters, p_.activity.activities, record) ==
-        WindowVerdict::Keep) {
-        p_.activity.activities.append(std::move(record));
-    }
+    const std::optional<ForegroundWindowInfo> window = p_.slots.foreground.current();
+    p_.activity.activities.appendNamed(
+        std::move(record), [&](ActivityRecord& named, PreviousWindow& previous) {
+            return NameRecordWindow(window, filters, previous, named) == WindowVerdict::Keep;
+        });
     retryUnsavedSlots();
     stepSlotSchedule(now);
 }

@@ -25,12 +25,12 @@ std::string CutTitle(std::string_view title, size_t characters) {
 }
 
 WindowVerdict NameRecordWindow(const std::optional<ForegroundWindowInfo>& window,
-                               const WindowFilters& filters, ActivityList& list,
+                               const WindowFilters& filters, PreviousWindow& previous,
                                ActivityRecord& record) {
     if (!window) {
         record.appName = "Not Available (screensaver mode)";
         record.appPath = "Not Available";
-        list.resetPreviousWindow();
+        previous = {};
         return WindowVerdict::Keep;
     }
     const bool screenFiltered = TitleMatchesFilter(filters.screen, window->title);
@@ -38,17 +38,16 @@ WindowVerdict NameRecordWindow(const std::optional<ForegroundWindowInfo>& window
         record.appName = "N/A (filtered)";
         record.appPath = "N/A";
         if (!screenFiltered) {
-            list.resetPreviousWindow();
+            previous = {};
         }
     } else {
-        const PreviousWindow previous = list.previousWindow();
         PreviousWindow current{CutTitle(window->title, kRecordTitleCharacters),
                                window->executablePath};
         const bool remembered = previous != PreviousWindow{};
         record.appName = NameOrSame(current.title, previous.title, remembered);
         record.appPath = NameOrSame(current.path, previous.path, remembered);
         if (!screenFiltered) {
-            list.setPreviousWindow(std::move(current));
+            previous = std::move(current);
         }
     }
     return screenFiltered ? WindowVerdict::ScreenFiltered : WindowVerdict::Keep;

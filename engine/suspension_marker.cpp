@@ -9,19 +9,16 @@ constexpr const char* kSuspended = "==Client Suspended==";
 }  // namespace
 
 ActivityRecord SuspensionMarker(int64_t serverTime, int interval) {
-    ActivityRecord record;
-    record.timestamp = std::to_string(serverTime);
-    record.keystrokes = "0";
-    record.mouseClicks = "0";
-    record.appName = kSuspended;
-    record.appPath = kSuspended;
-    record.interval = interval;
-    return record;
+    return ActivityRecord{
+        std::to_string(serverTime), "0", "0", kSuspended, kSuspended, interval, ""};
 }
 
 void AppendSuspensionMarker(ActivityList& list, int64_t serverTime, int interval) {
-    list.resetPreviousWindow();
-    list.append(SuspensionMarker(serverTime, interval));
+    list.appendNamed(SuspensionMarker(serverTime, interval),
+                     [](ActivityRecord&, PreviousWindow& previous) {
+                         previous = {};
+                         return true;
+                     });
 }
 
 }  // namespace tx

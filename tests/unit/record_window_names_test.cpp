@@ -30,9 +30,14 @@ class RecordWindowNamesTest : public ::testing::Test {
     };
 
     Named name(const std::optional<ForegroundWindowInfo>& window) {
-        ActivityRecord record;
-        const WindowVerdict verdict = NameRecordWindow(window, filters_, list_, record);
-        return {record.appName, record.appPath, verdict};
+        Named named{"", "", WindowVerdict::Keep};
+        list_.appendNamed({}, [&](ActivityRecord& record, PreviousWindow& previous) {
+            named.verdict = NameRecordWindow(window, filters_, previous, record);
+            named.appName = record.appName;
+            named.appPath = record.appPath;
+            return named.verdict == WindowVerdict::Keep;
+        });
+        return named;
     }
     static Named Full(const std::string& title, const std::string& path = kEditorPath) {
         return {ByteList(title), ByteList(path), WindowVerdict::Keep};
