@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "capture/image_limits.h"
 #include "platform/file_io.h"
 
 namespace tx {
@@ -47,22 +48,27 @@ Result<BitmapLayout> ReadLayout(const std::vector<uint8_t>& bytes) {
     }
     BitmapLayout layout;
     layout.pixelOffset = GetU32(bytes, 10);
-    layout.width = static_cast<int32_t>(GetU32(bytes, 18));
-    const auto rawHeight = static_cast<int32_t>(GetU32(bytes, 22));
+    const int64_t width = static_cast<int32_t>(GetU32(bytes, 18));
+    // A negative height marks a top-down bitmap; in 64 bits even the smallest one negates.
+    const int64_t rawHeight = static_cast<int32_t>(GetU32(bytes, 22));
+    const int64_t height = rawHeight > 0 ? rawHeight : -rawHeight;
     layout.bottomUp = rawHeight > 0;
-    layout.height = rawHeight > 0 ? rawHeight : -rawHeight;
     layout.bitsPerPixel = GetU16(bytes, 28);
     const uint32_t compression = GetU32(bytes, 30);
-    if (layout.width <= 0 || layout.height <= 0 ||
-        (layout.bitsPerPixel != 32 && layout.bitsPerPixel != 24) ||
+    if (width <= 0 || height <= 0 || (layout.bitsPerPixel != 32 && layout.bitsPerPixel != 24) ||
         (compression != 0 && compression != 3)) {
         return Result<BitmapLayout>::fail("Unsupported bitmap format");
     }
+    if (Status size = CheckImageSize(width, height); !size) {
+        return size.error();
+    }
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(height);
     layout.stride =
         (static_cast<size_t>(layout.width) * static_cast<size_t>(layout.bitsPerPixel) / 8 + 3) &
         ~size_t{3};
-    if (layout.pixelOffset < kBitmapHeadersSize ||
-        bytes.size() < layout.pixelOffset + layout.stride * static_cast<size_t>(layout.height)) {
+    if (layout.pixelOffset < kBitmapHeadersSize || bytes.size() < layout.pixelOffset ||
+        (bytes.size() - layout.pixelOffset) / layout.stride < static_cast<size_t>(layout.height)) {
         return Result<BitmapLayout>::fail("Truncated bitmap file");
     }
     return layout;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "capture/bitmap_file.h"
+#include "capture/image_limits.h"
 #include "platform/file_io.h"
 #include "platform/large_buffer.h"
 
@@ -134,6 +135,9 @@ Result<Image> DecodeJpeg(const std::vector<uint8_t>& bytes) {
     if (tjDecompressHeader3(handle.get(), bytes.data(), bytes.size(), &width, &height, &subsampling,
                             &colorspace) != 0) {
         return Result<Image>::fail(TjMessage("Not a JPEG image", handle.get()));
+    }
+    if (Status size = CheckImageSize(width, height); !size) {
+        return size.error();
     }
     Image image(width, height);
     if (tjDecompress2(handle.get(), bytes.data(), bytes.size(), image.pixels().data(), width,

@@ -15,3 +15,13 @@ if(TX_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(tx_policy INTERFACE -fsanitize=address,undefined)
 endif()
+# Fuzz builds (Clang): every library is instrumented for libFuzzer's coverage and checked by
+# AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the run. The targets themselves
+# link the fuzzer's main (tests/fuzz).
+option(TX_FUZZ "Build only the libFuzzer targets and the libraries they need (Clang)" OFF)
+if(TX_FUZZ)
+    target_compile_options(tx_policy INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
+    target_link_options(tx_policy INTERFACE -fsanitize=address,undefined)
+endif()

@@ -11,8 +11,9 @@ constexpr const char* kFunction = "DailyLimitCheck";
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kLastSlotStart = kSecondsPerDay - kSlotSeconds;
 
+// Only asked for a time that has a date (TodayDate), so the move cannot overflow.
 bool InLastSlotOfDay(int64_t now, int timezoneHours) {
-    int64_t secondOfDay = (now + int64_t{timezoneHours} * 3600) % kSecondsPerDay;
+    int64_t secondOfDay = ZoneSeconds(now, timezoneHours).value_or(0) % kSecondsPerDay;
     if (secondOfDay < 0) {
         secondOfDay += kSecondsPerDay;
     }
@@ -50,6 +51,13 @@ std::optional<DailyLimitException> DailyLimitCheck::check(int64_t now,
     }
     const int zone = options.dailyLimitTimezone;
     switchDayIfNeeded(now, zone);
+    if (todayDate_.empty()) {
+        // A server time or zone far outside the calendar: no date to count slots on.
+        log_.debugTrace(kFunction,
+                        "Daily limit not checked: no date for currentTime=" + std::to_string(now) +
+                            ", dailyLimitTimezone=" + std::to_string(zone));
+        return std::nullopt;
+    }
     const int loggedToday = countActiveSlots_(todayDate_, zone) * 10;
     const std::string values = "(currentDate=" + todayDate_ +
                                ", todayLoggedMinutesBase=" + std::to_string(todayBase_) +

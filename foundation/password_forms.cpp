@@ -16,8 +16,11 @@ constexpr std::array<int, 4> kShiftCycle = {1, 3, 2, 4};
 constexpr size_t kFrontFrame = 3;
 constexpr size_t kBackFrame = 5;
 
+// The sequence wraps at 16 bits: the arithmetic is unsigned so that it wraps instead of
+// overflowing (the sum times the multiplier exceeds the range of int).
 uint16_t NextLegacyKey(uint16_t key, uint8_t output) {
-    return static_cast<uint16_t>((output + key) * kLegacyMultiplier + kLegacyAddend);
+    const uint32_t sum = uint32_t{output} + uint32_t{key};
+    return static_cast<uint16_t>(sum * kLegacyMultiplier + kLegacyAddend);
 }
 
 int ShiftAt(size_t position) {

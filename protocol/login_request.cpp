@@ -277,6 +277,10 @@ void LoginRequest::logReplyOptions(const SessionOptions& options, HttpVariation 
                   ", dailyLimitMinutes=" + std::to_string(options.dailyLimitMinutes) +
                   ", dailyLimitTimezone=" + std::to_string(options.dailyLimitTimezone) +
                   ", todayLoggedMinutes=" + std::to_string(options.todayLoggedMinutes));
+    if (options.todayDate.empty()) {
+        log.trace("DailyLimitInfo", "The server time (" + std::to_string(options.serverTime) +
+                                        ") has no date: the daily limit is not checked");
+    }
     if (options.activityHistoryInterval != 60) {
         log.trace(kLoginReturn,
                   "Activity History Interval=" + std::to_string(options.activityHistoryInterval));

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
+
+#include "protocol/s3_answer.h"
 
 namespace tx {
 namespace {
@@ -31,38 +34,10 @@ size_t KeepAnswer(char* bytes, size_t size, size_t count, void* data) {
 }
 
 size_t KeepEtag(char* bytes, size_t size, size_t count, void* data) {
-    const std::string_view line(bytes, size * count);
-    constexpr std::string_view kName = "etag:";
-    if (line.size() > kName.size()) {
-        std::string name(line.substr(0, kName.size()));
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (name == kName) {
-            std::string_view value = line.substr(kName.size());
-            const size_t first = value.find_first_not_of(" \t");
-            const size_t last = value.find_last_not_of(" \t\r\n");
-            if (first != std::string_view::npos) {
-                *static_cast<std::string*>(data) =
-                    std::string(value.substr(first, last - first + 1));
-            }
-        }
+    if (std::optional<std::string> etag = EtagOfHeaderLine(std::string_view(bytes, size * count))) {
+        *static_cast<std::string*>(data) = std::move(*etag);
     }
     return size * count;
-}
-
-// The text of the first `<name>` element of an S3 error document.
-std::string ElementText(std::string_view document, std::string_view name) {
-    const std::string open = std::string("<").append(name).append(">");
-    const std::string close = std::string("</").append(name).append(">");
-    const size_t start = document.find(open);
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    const size_t end = document.find(close, start + open.size());
-    if (end == std::string_view::npos) {
-        return {};
-    }
-    return std::string(document.substr(start + open.size(), end - start - open.size()));
 }
 
 std::int64_t SystemSeconds() {
@@ -76,22 +51,6 @@ std::string WithoutFinalSlash(std::string address) {
         address.pop_back();
     }
     return address;
-}
-
-std::string Refusal(long status, const std::string& answer) {
-    std::string text = "HTTP " + std::to_string(status);
-    if (status >= 300 && status < 400) {
-        return text + ": the storage service redirected the request; redirects are not followed";
-    }
-    const std::string code = ElementText(answer, "Code");
-    const std::string message = ElementText(answer, "Message");
-    if (!code.empty()) {
-        text += " " + code;
-    }
-    if (!message.empty()) {
-        text += ": " + message;
-    }
-    return text;
 }
 
 }  // namespace
@@ -176,7 +135,7 @@ Result<std::string> S3ObjectClient::putObject(const S3Object& object) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
-        return Result<std::string>::fail(Refusal(status, answer), static_cast<int>(status));
+        return Result<std::string>::fail(S3RefusalText(status, answer), static_cast<int>(status));
     }
     return "HTTP " + std::to_string(status) + ", ETag " + (etag.empty() ? "none" : etag);
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "foundation/ascii_text.h"
 #include "foundation/config_values.h"
@@ -14,6 +15,9 @@ namespace tx {
 namespace {
 
 constexpr int64_t kSecondsPerHour = 3600;
+// The dates a four-digit year can write: 0000-01-01 00:00:00 to 9999-12-31 23:59:59 UTC.
+constexpr int64_t kFirstDateSecond = -62167219200;
+constexpr int64_t kLastDateSecond = 253402300799;
 
 // Reads the fields of one login reply.
 class ReplyReader {
@@ -132,10 +136,22 @@ std::vector<std::string> ParseUploadUrls(std::string_view value,
     return urls;
 }
 
+std::optional<int64_t> ZoneSeconds(int64_t serverSeconds, int timezoneHours) {
+    int64_t moved = 0;
+    if (__builtin_add_overflow(serverSeconds, int64_t{timezoneHours} * kSecondsPerHour, &moved)) {
+        return std::nullopt;
+    }
+    return moved;
+}
+
 std::string TodayDate(int64_t serverSeconds, int timezoneHours) {
-    const auto moved = static_cast<std::time_t>(serverSeconds + timezoneHours * kSecondsPerHour);
+    const std::optional<int64_t> moved = ZoneSeconds(serverSeconds, timezoneHours);
+    if (!moved || *moved < kFirstDateSecond || *moved > kLastDateSecond) {
+        return {};
+    }
+    const auto time = static_cast<std::time_t>(*moved);
     std::tm parts{};
-    if (gmtime_r(&moved, &parts) == nullptr) {
+    if (gmtime_r(&time, &parts) == nullptr) {
         return {};
     }
     char text[32];

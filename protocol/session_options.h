@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +74,12 @@ struct SessionOptions {
 std::vector<std::string> ParseUploadUrls(std::string_view value,
                                          const std::vector<std::string>& previous);
 
-// The date of `serverSeconds` moved by `timezoneHours`, taken as UTC: "%04d-%02d-%02d".
+// `serverSeconds` moved by `timezoneHours`; nothing when the sum leaves the 64-bit range (a
+// reply's server time or zone can be any number).
+std::optional<int64_t> ZoneSeconds(int64_t serverSeconds, int timezoneHours);
+
+// The date of `serverSeconds` moved by `timezoneHours`, taken as UTC: "%04d-%02d-%02d"; empty
+// when the moved time is no date of the years 0 to 9999.
 std::string TodayDate(int64_t serverSeconds, int timezoneHours);
 
 // A decimal number such as "0.75"; `fallback` when `text` is empty or not a number.

@@ -105,6 +105,20 @@ TEST_F(DailyLimitCheckTest, ANewDayInTheZoneStartsWithoutTheBase) {
     EXPECT_TRUE(check_.check(midnight + 120, options_).has_value());
 }
 
+// A server clock pushed to the end of the 64-bit range by a reply's huge server time: no date,
+// nothing counted, no overflow (found by fuzzing).
+TEST_F(DailyLimitCheckTest, ATimeWithoutADateIsNotChecked) {
+    activeSlots_[""] = 200;
+    for (const int64_t now : {INT64_MAX, INT64_MIN, int64_t{67767976234396800}}) {
+        EXPECT_FALSE(check_.check(now, options_).has_value()) << now;
+        EXPECT_EQ(log_.lines().back(),
+                  "debug|DailyLimitCheck|Daily limit not checked: no date for "
+                  "currentTime=" +
+                      std::to_string(now) + ", dailyLimitTimezone=-5");
+    }
+    EXPECT_TRUE(asked_.empty());
+}
+
 TEST_F(DailyLimitCheckTest, ALimitOfZeroOrLessIsNone) {
     activeSlots_["2026-12-15"] = 200;
     for (const int limit : {0, -1}) {

@@ -118,6 +118,37 @@ TEST_F(JpegFileTest, DamagedOrForeignDataIsRefused) {
         folder_.write("truncated.jpg", std::string(truncated.begin(), truncated.end()))));
 }
 
+// The headers of a JPEG that declares 65000 x 65000 pixels and holds none: reading it once
+// asked for 17 GB of pixel memory before decoding (found by fuzzing).
+std::vector<uint8_t> JpegHeaderDeclaring(int width, int height) {
+    const auto hi = [](int v) { return static_cast<uint8_t>(v >> 8); };
+    const auto lo = [](int v) { return static_cast<uint8_t>(v); };
+    return {
+        0xFF, 0xD8,  // start of image
+        0xFF, 0xC0, 0,    11, 8, hi(height), lo(height), hi(width), lo(width), 1,  1, 0x11,
+        0,    0xFF, 0xDA, 0,  8, 1,          1,          0,         0,         63, 0,  // start of
+                                                                                       // scan
+        0xFF, 0xD9};
+}
+
+TEST_F(JpegFileTest, ImagesLargerThanAnyScreenAreRefusedBeforeDecoding) {
+    const Result<Image> huge = DecodeJpeg(JpegHeaderDeclaring(65000, 65000));
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.message(),
+              "Image too large (65000 x 65000 pixels; at most 32768 on a side and 268435456 "
+              "pixels)");
+    const std::vector<uint8_t> wide = JpegHeaderDeclaring(40000, 8);
+    const Result<Image> fromFile =
+        LoadImageFile(folder_.write("wide.jpg", std::string(wide.begin(), wide.end())));
+    ASSERT_FALSE(fromFile);
+    EXPECT_EQ(fromFile.message(),
+              "Image too large (40000 x 8 pixels; at most 32768 on a side and 268435456 pixels): " +
+                  (folder_ / "wide.jpg"));
+    // A small image with the same headers is not refused for its size.
+    const Result<Image> small = DecodeJpeg(JpegHeaderDeclaring(16, 16));
+    EXPECT_TRUE(small || small.message().find("too large") == std::string::npos) << small.message();
+}
+
 TEST_F(JpegFileTest, LoadImageFileTellsJpegFromBitmapByTheFirstBytes) {
     const BitmapFile bitmap = RedOverBlue(8, 6);
     const std::string bitmapPath = folder_ / "screen_600.bmp";

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "foundation/config_keys.h"
+#include "foundation/config_values.h"
 #include "protocol/login_request.h"
+#include "protocol/reply_fields.h"
 #include "protocol/session_option_processor.h"
 #include "protocol/session_options.h"
 #include "tests/support/login_session.h"
@@ -142,6 +146,38 @@ TEST_F(LoginSessionOptionsTest, DecimalsAndDates) {
     EXPECT_EQ(TodayDate(kSeptember20At3, 0), "2026-09-20");
     EXPECT_EQ(TodayDate(kSeptember20At3, -5), "2026-09-19");
     EXPECT_EQ(TodayDate(kSeptember20At3, 21), "2026-09-21");
+}
+
+// A reply's server time and zone can be any number: a time without a four-digit year, or one
+// whose move by the zone leaves the 64-bit range, has no date (found by fuzzing).
+TEST_F(LoginSessionOptionsTest, ServerTimeOutsideTheCalendarHasNoDate) {
+    const struct {
+        int64_t seconds;
+        int zone;
+        const char* date;
+    } kCases[] = {
+        {253402300799, 0, "9999-12-31"},
+        {253402300799, 1, ""},
+        {-62167219200, 0, "0000-01-01"},
+        {-62167219200, -1, ""},
+        {67767976234396800, 0, ""},
+        {INT64_MAX, 3, ""},
+        {INT64_MIN, -3, ""},
+        {INT64_MAX, INT32_MIN, ""},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(TodayDate(c.seconds, c.zone), c.date) << c.seconds << " " << c.zone;
+    }
+}
+
+TEST_F(LoginSessionOptionsTest, HugeServerTimeInTheReplyLeavesTodayWithoutADate) {
+    for (const char* reply : {"servertime=17900999999999999999&daily_limit_timezone=3",
+                              "servertime=67767976234396800&daily_limit_timezone=0"}) {
+        SessionOptions options;
+        ReadSessionOptions(reply, *codec_, ParseNumber64(FindField(reply, "servertime"), 0),
+                           options);
+        EXPECT_EQ(options.todayDate, "") << reply;
+    }
 }
 
 TEST(LoginSessionOptionProcessorTest, WritesTheConfiguredOptionsWithoutSaving) {

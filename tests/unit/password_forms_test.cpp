@@ -23,6 +23,23 @@ TEST(LegacyPassword, RoundTripsAndUsesOnlyCapitalLetters) {
     }
 }
 
+// The running key passes through values whose product with the multiplier leaves the range of
+// int: the sequence must wrap at 16 bits (found by fuzzing: "ABCD" in a Login or Proxy
+// Password attribute, and text that is not capital letters at all).
+TEST(LegacyPassword, KeySequenceWrapsForAnyStoredText) {
+    const struct {
+        const char* stored;
+        const char* password;
+    } kCases[] = {
+        {"ABCD", "[\u00ed"},
+        {"%444", "Ap"},
+        {"JVJVJVJV", "\u00a5U\u00a4\x1d"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(DecodeLegacyPassword(c.stored), c.password) << c.stored;
+    }
+}
+
 TEST(LegacyPassword, IsNotThePasswordItself) {
     EXPECT_NE(EncodeLegacyPassword("secret"), "secret");
     EXPECT_NE(EncodeLegacyPassword("aa").substr(0, 2), EncodeLegacyPassword("aa").substr(2, 2));
