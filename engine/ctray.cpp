@@ -72,7 +72,7 @@ void CTray::RecordActivityHandler(int kind) {
     }
     TurnOffAppException();
     exceptionBeingHandled_ = false;
-    startTaskReminder("RecordActivityHandler");
+    startTaskReminder(true);
     lastActivityTime_ = serverNow();
     idleCheck_.restartInterval(lastActivityTime_);
     p_.ui.refreshTimeWidget();
@@ -94,7 +94,7 @@ void CTray::openSessionWindow() {
 
 // Timer 14 when the task reminder is on. An interval of 0 or less would fire without pause, so
 // it leaves the reminder off.
-void CTray::startTaskReminder(const char* function) {
+void CTray::startTaskReminder(bool traceStart) {
     if (!p_.config.readYesNo(cfg::kTaskRemindOn, cfg::kDefaultTaskRemindOnAtSessionStart)) {
         return;
     }
@@ -103,12 +103,13 @@ void CTray::startTaskReminder(const char* function) {
     if (minutes <= 0) {
         return;
     }
-    const int milliseconds = minutes * 60000;
+    // 64 bits: the interval comes from the configuration file and may be any number.
+    const int64_t milliseconds = int64_t{minutes} * 60000;
     p_.loop.startTimer(kTaskReminderTimer, std::chrono::milliseconds(milliseconds), true,
                        [this] { onTaskReminder(); });
-    if (std::string_view(function) == "RecordActivityHandler") {
-        p_.log.debugTrace(function, "Start Activity Remind Timer (timervalue=" +
-                                        std::to_string(milliseconds) + ")");
+    if (traceStart) {
+        p_.log.debugTrace("RecordActivityHandler", "Start Activity Remind Timer (timervalue=" +
+                                                       std::to_string(milliseconds) + ")");
     }
 }
 
@@ -137,7 +138,7 @@ void CTray::DoInitialization() {
         p_.log.debugTrace("TrayInitialization", "Start network detection thread");
         p_.lifecycle.startNetworkDetection(p_.options.detectNetworkInterval);
     }
-    startTaskReminder("DoInitialization");
+    startTaskReminder(false);
     logCurrentChoice();
     p_.lifecycle.openRequestCache();
     p_.lifecycle.rootActivityHistory();

@@ -48,13 +48,11 @@ inline constexpr TimerId kScreenshotTimer = 12;      // fires the slot's capture
 inline constexpr TimerId kTaskReminderTimer = 14;    // opens the task dialog again
 inline constexpr TimerId kPostScreenshotTimer = 15;  // ID_TIMER_POST_SCREENSHOT
 
-// The application exception codes the session raises itself.
-inline constexpr int kDailyLimitException = 100078;
+// The code the project dialog refreshes with after the project was deleted.
 inline constexpr int kProjectDeletedException = 100061;
 
 // Status kinds of the status window notices.
 inline constexpr int kNoticeKindDefault = 0;
-inline constexpr int kNoticeKindInactivity = 10;
 
 // What the slots are captured and recorded with.
 struct TraySlotParts {
@@ -184,7 +182,7 @@ class CTray {
     void confirmIdleCheck(const std::string& typed) { idleCheck_.confirm(typed); }
 
   private:
-    void startTaskReminder(const char* function);
+    void startTaskReminder(bool traceStart);
     void onTaskReminder();
     void openSessionWindow();
     void logCurrentChoice();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+
 #include "engine/tray_session_link.h"
 #include "tests/support/tray_rig.h"
 
@@ -74,6 +75,17 @@ TEST(CTraySessionStart, TheTaskReminderReopensTheTaskDialogUnlessSuspended) {
     EXPECT_THAT(rig.ui.takeCalls(), Not(Contains("openTaskDialog refresh")));
 }
 
+TEST(CTraySessionStart, AnyTaskReminderIntervalOfTheConfigurationIsAccepted) {
+    // The configuration file may hold any number; minutes to milliseconds must not overflow.
+    TrayRig rig;
+    rig.config.writeYesNo(cfg::kTaskRemindOn, true);
+    rig.config.writeNumber(cfg::kTaskRemindInterval, 2147483647);
+    rig.startSession();
+    EXPECT_TRUE(rig.loop.isActive(kTaskReminderTimer));
+    rig.advance(60min);
+    EXPECT_THAT(rig.ui.calls, Not(Contains("openTaskDialog refresh")));
+}
+
 TEST(CTraySuspension, AReminderOfThreeMinutesOpensAtTheFourthIntervalEnd) {
     TrayRig rig;
     rig.startSession();
@@ -126,7 +138,7 @@ TEST(CTrayExceptions, ADailyLimitIsHandledAtTheNextIntervalEnd) {
     rig.options.todayDate = "2026-12-14";
     rig.startSession();
     rig.advance(60s);
-    EXPECT_EQ(rig.tray->appException().code, kDailyLimitException);
+    EXPECT_EQ(rig.tray->appException().code, DailyLimitException::kCode);
     EXPECT_FALSE(rig.tray->suspended());
     rig.ui.takeCalls();
     rig.advance(60s);
