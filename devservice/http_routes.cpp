@@ -41,6 +41,17 @@ void HttpRoutes::install(httplib::Server& server) {
                     response.status = page.httpStatus;
                     response.set_content(page.html, "text/html; charset=utf-8");
                 });
+    // The logged-time page without a token, on this machine only.
+    server.Get("/devservice/logged-time",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   if (!FromLoopback(request)) {
+                       response.status = 403;
+                       return;
+                   }
+                   const WebPage page = pages_.loggedTime(request.get_param_value("userid"));
+                   response.status = page.httpStatus;
+                   response.set_content(page.html, "text/html; charset=utf-8");
+               });
     server.Get("/devservice/ready", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok", "text/plain");
     });

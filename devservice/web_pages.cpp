@@ -89,6 +89,17 @@ WebPage WebPages::render(const FormBody& query) const {
     return {200, Document(action, intro)};
 }
 
+WebPage WebPages::loggedTime(const std::string& userId) const {
+    const std::optional<UserRow> user = db_.userById(userId);
+    if (!user) {
+        return Refused(404, "no such user");
+    }
+    return {200,
+            Document("Logged time", "<p>Logged time of " + EscapeMarkup(user->name) + "</p>\n" +
+                                        screenRecords(*user) + offlinePeriods(*user) +
+                                        "<h2>Requests</h2>\n" + activities(*user))};
+}
+
 WebPage WebPages::submit(const FormBody& fields) const {
     WebPage refusal;
     const std::optional<UserRow> user = authorised(fields, refusal);

@@ -36,6 +36,9 @@ class WebPages {
 
     // `query`: the query fields of the page address.
     WebPage render(const FormBody& query) const;
+    // The logged-time page of user `userId` without a page token, for whoever runs the service
+    // on this machine.
+    WebPage loggedTime(const std::string& userId) const;
     // `fields`: the fields of a posted page form, with the page token fields.
     WebPage submit(const FormBody& fields) const;
 

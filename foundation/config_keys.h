@@ -18,6 +18,9 @@ inline constexpr ConfigKey kServerAltHostName{"Server", "AltHostName"};
 inline constexpr ConfigKey kServerAltHostName2{"Server", "AltHostName2"};
 inline constexpr ConfigKey kServerProtocol{"Server", "Protocol"};
 inline constexpr ConfigKey kServerValidateCert{"Server", "ValidateCert"};
+// A PEM file of certificate authorities trusted instead of the system's (a private service's
+// own authority); empty: the system's.
+inline constexpr ConfigKey kServerCaBundle{"Server", "CaBundle"};
 inline constexpr ConfigKey kHttpVariation{"HTTP", "variation"};
 
 // Branding and integration.
