@@ -6,8 +6,6 @@
 
 #include "engine/activity_history_document.h"
 #include "engine/ctray.h"
-#include "engine/foreground_window.h"
-#include "engine/screensaver_state.h"
 #include "engine/session_ui.h"
 #include "engine/slot_capturer.h"
 #include "engine/task_runner.h"
@@ -15,6 +13,8 @@
 #include "foundation/config_keys.h"
 #include "foundation/config_store.h"
 #include "foundation/logger.h"
+#include "platform/foreground_window.h"
+#include "platform/screensaver_state.h"
 #include "protocol/project_state.h"
 #include "protocol/session_options.h"
 #include "queue/screen_record_builder.h"

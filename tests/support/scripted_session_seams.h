@@ -7,11 +7,11 @@
 #include <string>
 
 #include "capture/image_file_names.h"
-#include "engine/foreground_window.h"
 #include "engine/input_meter.h"
-#include "engine/screensaver_state.h"
 #include "engine/slot_capturer.h"
 #include "platform/file_io.h"
+#include "platform/foreground_window.h"
+#include "platform/screensaver_state.h"
 
 namespace tx::test {
 
