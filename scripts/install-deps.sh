@@ -7,7 +7,7 @@ packages=(
     libssl-dev zlib1g-dev libpugixml-dev libsecret-1-dev libglib2.0-dev libcurl4-openssl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     dbus dbus-x11 gnome-keyring libsecret-tools
-    libx11-dev libxrandr-dev libxext-dev libxi-dev libturbojpeg0-dev libcpp-httplib-dev openssl libcrypt-dev squid
+    libx11-dev libxrandr-dev libxext-dev libxi-dev libxres-dev libxss-dev libturbojpeg0-dev libcpp-httplib-dev openssl libcrypt-dev squid
     xvfb xdotool x11-xserver-utils openbox imagemagick ffmpeg python3-boto3 wget
 )
 
