@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "devservice/digests.h"
 #include "devservice/form_body.h"
 #include "devservice/logged_time_store.h"
 #include "devservice/service_clock.h"
@@ -12,6 +16,9 @@
 #include "devservice/service_settings.h"
 
 namespace tx::dev {
+
+// Random hexadecimal text of `chars` characters: session keys and server signatures.
+using RandomHexSource = std::function<std::string(std::size_t chars)>;
 
 // The service side of every dispatcher action: checks the request and gives the reply text.
 class Dispatcher {
@@ -21,6 +28,9 @@ class Dispatcher {
                ReplyFields options, ServiceClock clock);
 
     std::string handle(const FormBody& body);
+
+    // Replaces the random text the service hands out, so that a test's runs repeat exactly.
+    void useRandomHex(RandomHexSource source) { randomHex_ = std::move(source); }
 
   private:
     // Checks `userid`, `mytime` and `auth` of a request signed with a session signing key; the
@@ -61,6 +71,7 @@ class Dispatcher {
     ServiceSettings settings_;
     ReplyFields options_;
     ServiceClock clock_;
+    RandomHexSource randomHex_ = RandomHex;
 };
 
 }  // namespace tx::dev

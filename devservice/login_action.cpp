@@ -57,7 +57,7 @@ std::string Dispatcher::login(const FormBody& body) {
     if (!DigestsEqual(body.rawValue("token"), expected)) {
         return Refusal(kStatusRefused, kReasonWrongCredentials);
     }
-    const std::string sessionKey = RandomHex(40);
+    const std::string sessionKey = randomHex_(40);
     const std::string authMethod = user->authMethod.empty() ? "token" : user->authMethod;
     const SigningKeyInputs inputs{sessionKey, authMethod, body.value("simplesession") == "1",
                                   user->name, password};

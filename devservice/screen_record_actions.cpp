@@ -45,7 +45,7 @@ std::string Dispatcher::addScreenRecord(const FormBody& body, const UserRow& use
         return Refusal(kStatusNotInProject, "0");
     }
     const Result<LoggedTimeStore::Received> stored = loggedTime_.addScreenRecord(
-        *request, ActivityDigestMatches(*request, settings_.cacheKey), clock_(), RandomHex(40));
+        *request, ActivityDigestMatches(*request, settings_.cacheKey), clock_(), randomHex_(40));
     if (!stored) {
         return Refusal(kStatusRefused, kReasonServiceBusy);
     }

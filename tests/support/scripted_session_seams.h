@@ -15,13 +15,14 @@
 
 namespace tx::test {
 
-// Counts for the coming takes, in order; a take with nothing scripted counts nothing.
+// Counts for the coming takes, in order; a take with nothing scripted counts `otherwise`
+// (nothing unless a test keeps the person typing).
 class ScriptedInputMeter final : public InputMeter {
   public:
     void install() override { ++installs; }
     InputCounts take() override {
         if (next.empty()) {
-            return {};
+            return otherwise;
         }
         const InputCounts counts = next.front();
         next.pop_front();
@@ -31,6 +32,7 @@ class ScriptedInputMeter final : public InputMeter {
     void stop() override { ++stops; }
 
     std::deque<InputCounts> next;
+    InputCounts otherwise;
     int installs = 0;
     int discards = 0;
     int stops = 0;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "foundation/random_code.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
+#include "protocol/deployment_settings.h"
 #include "protocol/project_state.h"
 #include "protocol/session_options.h"
 #include "queue/activity_list.h"
@@ -104,8 +106,12 @@ class TrayRig {
 
     // The service's clock: the true time, which wall-clock jumps do not move.
     int64_t serviceNow() const { return kStart + (clock.bootSeconds() - kBoot); }
+    // The sync ping: `servicePing` when set (a real ping to a service), else the scripted one.
     bool ping() {
         ++pings;
+        if (servicePing) {
+            return servicePing();
+        }
         if (online) {
             serverClock.NS_SetServerReferenceTime(serviceNow());
         }
@@ -150,9 +156,9 @@ class TrayRig {
     RigRecordSession recordSession{history};
     AuxiliaryHistory auxiliaryHistory;
     std::unique_ptr<TextCodec> codec = MakeTextCodec().value();
-    ScreenRecordBuilder builder{{cacheFolder, "cache-key", recordSession, recordSession, activities,
-                                 operations, auxiliaryHistory, serverClock, *codec, SystemFileIo(),
-                                 log}};
+    ScreenRecordBuilder builder{{cacheFolder, DeploymentSettings{}.cacheKey, recordSession,
+                                 recordSession, activities, operations, auxiliaryHistory,
+                                 serverClock, *codec, SystemFileIo(), log}};
     AuxiliaryCaptureRecorder auxiliaryRecorder{
         {cacheFolder, auxiliaryHistory, serverClock, SystemFileIo(), log}};
     std::vector<int64_t> auxiliaryCaptures;
@@ -165,6 +171,7 @@ class TrayRig {
     ScriptedForegroundWindow foreground;
     ScriptedScreensaver screensaver;
     bool online = true;
+    std::function<bool()> servicePing;
     int pings = 0;
     std::unique_ptr<CTray> tray;
 };
