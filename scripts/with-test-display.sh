@@ -36,6 +36,8 @@ export DISPLAY=":$(head -n1 "$workdir/display")"
 xrandr --setmonitor LEFT 1920/508x1080/286+0+0 screen
 xrandr --setmonitor RIGHT 1920/508x1080/286+1920+0 none
 xrandr --output screen --primary
+# The screen never blanks by itself during a long run; tests switch the saver on when they need it.
+xset s off
 
 if command -v openbox >/dev/null; then
     openbox >"$workdir/openbox.log" 2>&1 &
