@@ -1,5 +1,8 @@
 #include "engine/client_session_lifecycle.h"
 
+#include <string>
+#include <string_view>
+
 #include "engine/activity_history_document.h"
 #include "engine/input_meter.h"
 #include "foundation/logger.h"
@@ -12,13 +15,35 @@
 #include "queue/worker_trackers.h"
 
 namespace tx {
+namespace {
+
+constexpr std::string_view kInstallWatcher = "DoInstallActivityWatcher";
+// The hook version that counts through the input-counting library.
+constexpr int kLibraryHookVersion = 1;
+
+}  // namespace
+
+void ClientSessionLifecycle::DoInstallActivityWatcher() {
+    const int version = p_.options.hookVersion;
+    p_.log.trace(kInstallWatcher, "Use version " + std::to_string(version));
+    if (version == kLibraryHookVersion) {
+        p_.libraryInput.install();
+        return;
+    }
+    p_.watcherInput.install();
+    p_.log.trace(kInstallWatcher, "Successfully installed low-level activity watcher");
+}
+
+InputMeter& ClientSessionLifecycle::clientInput() {
+    return p_.options.hookVersion == kLibraryHookVersion ? p_.libraryInput : p_.watcherInput;
+}
 
 void ClientSessionLifecycle::startCounting() {
     p_.trackers.startAtSessionBegin();
 }
 
 InputMeter& ClientSessionLifecycle::inputMeter() {
-    return externalActivityTracker() ? p_.workerInput : p_.clientInput;
+    return externalActivityTracker() ? p_.workerInput : clientInput();
 }
 
 bool ClientSessionLifecycle::externalActivityTracker() const {
@@ -83,7 +108,7 @@ void ClientSessionLifecycle::sendLogout() {
 
 void ClientSessionLifecycle::stopCounting() {
     if (!externalActivityTracker()) {
-        p_.clientInput.stop();
+        clientInput().stop();
     }
     p_.trackers.stopAtLogout();
 }

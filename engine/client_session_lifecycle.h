@@ -22,9 +22,10 @@ struct ClientSessionParts {
     WorkerTrackers& trackers;
     // Counts through the activity worker.
     InputMeter& workerInput;
-    // Counts in the client (the input-counting library or the in-process watcher), used when
-    // the activity worker is not.
-    InputMeter& clientInput;
+    // Count in the client when the activity worker does not: the input-counting library with
+    // hook version 1, the in-process watcher with any other.
+    InputMeter& libraryInput;
+    InputMeter& watcherInput;
     CacheSender& sender;
     NetworkDetectionThread& network;
     RequestCache& cache;
@@ -46,6 +47,11 @@ class ClientSessionLifecycle final : public SessionLifecycle {
   public:
     explicit ClientSessionLifecycle(ClientSessionParts parts) : p_(std::move(parts)) {}
 
+    // Starts counting in the client, by the session's hook version. The worker trackers call it
+    // (WorkerTrackerParts::installActivityWatcher) whenever the activity worker is not in use:
+    // at the session start and when the worker is given up.
+    void DoInstallActivityWatcher();
+
     void startCounting() override;
     InputMeter& inputMeter() override;
     bool externalActivityTracker() const override;
@@ -61,6 +67,9 @@ class ClientSessionLifecycle final : public SessionLifecycle {
     void stopCounting() override;
 
   private:
+    // The way the client counts by itself this session.
+    InputMeter& clientInput();
+
     ClientSessionParts p_;
     // The cache was readied for this login (stale files, stuck marks).
     bool cacheReady_ = false;

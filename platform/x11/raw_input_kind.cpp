@@ -9,6 +9,10 @@ namespace {
 
 // X numbers the wheel's notches as buttons: 4 up, 5 down, 6 left, 7 right.
 constexpr int kFirstWheelButton = 4;
+constexpr int kWheelUp = 4;
+constexpr int kWheelDown = 5;
+constexpr int kWheelLeft = 6;
+constexpr int kWheelRight = 7;
 constexpr int kLastWheelButton = 7;
 
 RawInputKind ButtonKind(int button) {
@@ -35,6 +39,22 @@ RawInputKind ClassifyRawInput(const RawInputEvent& event, std::span<const int> i
         return RawInputKind::Injected;
     }
     return kind;
+}
+
+std::optional<WheelMovement> WheelMovementOfButton(int button) {
+    constexpr int kNotch = WheelAccumulator::kNotch;
+    switch (button) {
+        case kWheelUp:
+            return WheelMovement{WheelAxis::Vertical, kNotch};
+        case kWheelDown:
+            return WheelMovement{WheelAxis::Vertical, -kNotch};
+        case kWheelLeft:
+            return WheelMovement{WheelAxis::Horizontal, -kNotch};
+        case kWheelRight:
+            return WheelMovement{WheelAxis::Horizontal, kNotch};
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace tx

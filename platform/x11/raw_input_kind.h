@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <span>
+
+#include "platform/wheel_accumulator.h"
 
 namespace tx {
 
@@ -23,5 +26,16 @@ enum class RawInputKind {
 
 // Classifies `event`; `injectingDevices` are the ids of the XTEST devices.
 RawInputKind ClassifyRawInput(const RawInputEvent& event, std::span<const int> injectingDevices);
+
+// One wheel notch: which wheel turned, and how far (WheelAccumulator::kNotch, positive up or
+// right).
+struct WheelMovement {
+    WheelAxis axis = WheelAxis::Vertical;
+    int delta = 0;
+    friend bool operator==(const WheelMovement&, const WheelMovement&) = default;
+};
+
+// The notch that wheel button `button` stands for; nothing for the other buttons.
+std::optional<WheelMovement> WheelMovementOfButton(int button);
 
 }  // namespace tx

@@ -109,5 +109,17 @@ TEST(InputTallyTest, DiscardForgetsBothCountsButNotTheInjectedOnes) {
     EXPECT_EQ(tally.injectedSeen(), 1u);
 }
 
+// Each wheel button is one notch of its wheel, up and right positive.
+TEST(WheelMovementTest, EachWheelButtonIsOneNotchOfItsWheel) {
+    constexpr int kNotch = WheelAccumulator::kNotch;
+    EXPECT_EQ(WheelMovementOfButton(4), (WheelMovement{WheelAxis::Vertical, kNotch}));
+    EXPECT_EQ(WheelMovementOfButton(5), (WheelMovement{WheelAxis::Vertical, -kNotch}));
+    EXPECT_EQ(WheelMovementOfButton(6), (WheelMovement{WheelAxis::Horizontal, -kNotch}));
+    EXPECT_EQ(WheelMovementOfButton(7), (WheelMovement{WheelAxis::Horizontal, kNotch}));
+    for (const int button : {0, 1, 2, 3, 8, 9}) {
+        EXPECT_FALSE(WheelMovementOfButton(button)) << button;
+    }
+}
+
 }  // namespace
 }  // namespace tx
