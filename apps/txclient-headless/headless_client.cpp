@@ -93,9 +93,10 @@ class HeadlessClient::Session {
               },
               tasks, c.logs_),
           lifecycle(ClientSessionParts{
-              c.trackers_, c.workerInput_, c.desktop_.libraryInput, c.cacheSender_, network,
-              c.cache_, c.paths_.dataFolder, c.options_, c.history_, c.projects_, SystemFileIo(),
-              c.logs_, [&c] { c.logs_.PurgeOldMainLogs(); }, [&c] { c.sendLogout(); }}),
+              c.trackers_, c.workerInput_, c.desktop_.libraryInput, c.desktop_.watcherInput,
+              c.cacheSender_, network, c.cache_, c.paths_.dataFolder, c.options_, c.history_,
+              c.projects_, SystemFileIo(), c.logs_, [&c] { c.logs_.PurgeOldMainLogs(); },
+              [&c] { c.sendLogout(); }}),
           tray(TrayParts{
               c.loop_, c.ui_, c.logs_, c.p_.serverClock,
               [this, &c] {
@@ -156,7 +157,11 @@ HeadlessClient::HeadlessClient(HeadlessProcess process, HeadlessDesktop desktop)
       trackers_(WorkerTrackerParts{
           runner_, channel_, operations_, logs_, st_.applicationFolder,
           config_.readNumber(cfg::kExternalTrackerThreshold, cfg::kDefaultExternalTrackerThreshold),
-          [this] { desktop_.watcherInput.install(); }}),
+          [this] {
+              if (running_) {
+                  running_->lifecycle.DoInstallActivityWatcher();
+              }
+          }}),
       loggedIn_(LoggedInSessionParts{
           services(), history_, projects_, logs_, config_, p_.clock,
           [this] { cacheSender_.wakeUp(); },
