@@ -11,6 +11,7 @@
 #include "engine/screenshot_slot_capturer.h"
 #include "engine/tray_session_link.h"
 #include "foundation/config_keys.h"
+#include "foundation/data_folders.h"
 #include "foundation/log_file_names.h"
 #include "foundation/login_info.h"
 #include "platform/file_io.h"
@@ -92,11 +93,11 @@ class HeadlessClient::Session {
                   return taker.DoTakeScreenshot(t, project);
               },
               tasks, c.logs_),
-          lifecycle(ClientSessionParts{
-              c.trackers_, c.workerInput_, c.desktop_.libraryInput, c.desktop_.watcherInput,
-              c.cacheSender_, network, c.cache_, c.paths_.dataFolder, c.options_, c.history_,
-              c.projects_, SystemFileIo(), c.logs_, [&c] { c.logs_.PurgeOldMainLogs(); },
-              [&c] { c.sendLogout(); }}),
+          lifecycle(
+              ClientSessionParts{c.trackers_, c.workerInput_, c.libraryInput_, c.watcherInput_,
+                                 c.cacheSender_, network, c.cache_, c.paths_.dataFolder, c.options_,
+                                 c.history_, c.projects_, SystemFileIo(), c.logs_,
+                                 [&c] { c.logs_.PurgeOldMainLogs(); }, [&c] { c.sendLogout(); }}),
           tray(TrayParts{
               c.loop_, c.ui_, c.logs_, c.p_.serverClock,
               [this, &c] {
@@ -195,6 +196,9 @@ HeadlessClient::HeadlessClient(HeadlessProcess process, HeadlessDesktop desktop)
                                     projects_, uploadAddresses_, operations_, uploader_, images_},
                    senderSleep_),
       workerInput_(trackers_),
+      libraryInput_(JoinPath(st_.applicationFolder, LibraryInputMeter::kFileName), logs_,
+                    [this](const MessageBox& box) { ui_.showMessageBox(box, {}); }),
+      watcherInput_(desktop_.watcher),
       login_(loginServices()) {}
 
 HeadlessClient::~HeadlessClient() {

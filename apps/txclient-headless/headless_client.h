@@ -10,11 +10,13 @@
 #include "apps/txclient-headless/console_session_ui.h"
 #include "apps/txclient-headless/headless_options.h"
 #include "engine/activity_history_document.h"
+#include "engine/library_input_meter.h"
 #include "engine/logged_in_session.h"
 #include "engine/realtime_event_loop.h"
 #include "engine/server_clock.h"
 #include "engine/slot_image_files.h"
 #include "engine/thread_task_runner.h"
+#include "engine/watcher_input_meter.h"
 #include "engine/worker_input_meter.h"
 #include "foundation/client_startup.h"
 #include "foundation/random_code.h"
@@ -45,17 +47,16 @@
 namespace tx {
 
 class ForegroundWindow;
-class InputMeter;
+class InputWatcher;
 class ScreensaverState;
 
 // What the desktop gives the session: the window in front, the screensaver, the screens and
-// the input counters of the client (the input-counting library and the in-process watcher).
+// the in-process input watcher.
 struct HeadlessDesktop {
     ForegroundWindow& foreground;
     ScreensaverState& screensaver;
     std::function<std::unique_ptr<ScreenSource>()> screenSource;
-    InputMeter& libraryInput;
-    InputMeter& watcherInput;
+    InputWatcher& watcher;
 };
 
 // What the process has before the client is assembled.
@@ -136,6 +137,8 @@ class HeadlessClient {
     ConditionSleep senderSleep_;
     CacheSender cacheSender_;
     WorkerInputMeter workerInput_;
+    LibraryInputMeter libraryInput_;
+    WatcherInputMeter watcherInput_;
     LoginRequest login_;
     SessionOptions options_;
     // What exists once logged in: the capture, the session controller and its link.

@@ -1,0 +1,172 @@
+// txclient-headless: logs time without any window. See --help.
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/txclient-headless/console_input.h"
+#include "apps/txclient-headless/headless_client.h"
+#include "apps/txclient-headless/x11_desktop.h"
+#include "foundation/config_keys.h"
+#include "platform/executable_path.h"
+#include "platform/folders.h"
+
+namespace tx {
+namespace {
+
+// The server clock logs before the logs exist: its lines go to the logs once they are open.
+class LogsOnceOpen final : public Logger {
+  public:
+    void open(Logger& logs) { logs_ = &logs; }
+    void main(std::string_view function, std::string_view message) override {
+        if (logs_ != nullptr) {
+            logs_->main(function, message);
+        }
+    }
+    void trace(std::string_view function, std::string_view message, TraceFile file) override {
+        if (logs_ != nullptr) {
+            logs_->trace(function, message, file);
+        }
+    }
+    void debugTrace(std::string_view function, std::string_view message, TraceFile file) override {
+        if (logs_ != nullptr) {
+            logs_->debugTrace(function, message, file);
+        }
+    }
+
+  private:
+    Logger* logs_ = nullptr;
+};
+
+// SIGINT and SIGTERM are taken by one thread: the first logs out, a second ends at once.
+class SignalWatch {
+  public:
+    explicit SignalWatch(HeadlessClient& client) {
+        thread_ = std::thread([&client] {
+            sigset_t set = Handled();
+            int signal = 0;
+            if (sigwait(&set, &signal) != 0 || signal == SIGUSR1) {
+                return;
+            }
+            client.logOut();
+            if (sigwait(&set, &signal) == 0 && signal != SIGUSR1) {
+                _exit(128 + signal);
+            }
+        });
+    }
+    ~SignalWatch() {
+        pthread_kill(thread_.native_handle(), SIGUSR1);
+        thread_.join();
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    // Blocked in every thread (set before any starts), so that only the watch takes them.
+    static sigset_t Handled() {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGINT);
+        sigaddset(&set, SIGTERM);
+        sigaddset(&set, SIGUSR1);
+        return set;
+    }
+
+  private:
+    std::thread thread_;
+};
+
+// The helpers the client starts trust the same authorities as the client itself.
+void PassCaBundleToHelpers(const ConfigStore& config) {
+    const std::string bundle = config.read(cfg::kServerCaBundle);
+    if (!bundle.empty()) {
+        setenv("SSL_CERT_FILE", bundle.c_str(), 1);
+        setenv("TEMBRIX_STORAGE_CA_FILE", bundle.c_str(), 1);
+    }
+}
+
+std::optional<std::string> PasswordFromStandardInput() {
+    std::string line;
+    if (!std::getline(std::cin, line)) {
+        return std::nullopt;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+int Run(const HeadlessOptions& options) {
+    std::optional<std::string> password;
+    if (options.passwordFromStandardInput) {
+        password = PasswordFromStandardInput();
+        if (!password) {
+            std::cerr << "txclient-headless: no password on standard input\n";
+            return 2;
+        }
+    }
+    ConsoleLines console(std::cout);
+    ConsoleLoginUi startupUi(console);
+    SystemClock clock;
+    LogsOnceOpen lateLogs;
+    ServerClock serverClock(clock, lateLogs);
+    LinuxSystemInfo system;
+    XdgFolders folders;
+    ClientStartup startup(StartupEnvironment{folders, system, clock, serverClock, ExecutablePath(),
+                                             "config.ini.xml", BuiltInServers{}},
+                          startupUi);
+    if (startup.run() != StartupOutcome::Ready) {
+        return 1;
+    }
+    ClientState& state = startup.state();
+    lateLogs.open(*state.logs);
+    PassCaBundleToHelpers(*state.config);
+    std::unique_ptr<SecretStore> secrets = MakeSystemSecretStore();
+
+    // The desktop of this session: X11.
+    X11Desktop desktop;
+    if (const Status opened = desktop.open(); !opened) {
+        console.say("display: " + opened.message());
+        return 1;
+    }
+    HeadlessClient client(
+        HeadlessProcess{state, clock, serverClock, system, *secrets, folders, console},
+        desktop.parts());
+    SignalWatch signals(client);
+    if (!client.start(options, password)) {
+        return 1;
+    }
+    ConsoleInput input(
+        [&client](const std::string& line) { client.command(ParseConsoleCommand(line)); });
+    client.run();
+    console.say("ended");
+    return 0;
+}
+
+}  // namespace
+}  // namespace tx
+
+int main(int argc, char** argv) {
+    signal(SIGPIPE, SIG_IGN);
+    const sigset_t handled = tx::SignalWatch::Handled();
+    pthread_sigmask(SIG_BLOCK, &handled, nullptr);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const tx::Result<tx::HeadlessOptions> options = tx::ParseHeadlessOptions(arguments);
+    if (!options) {
+        std::cerr << "txclient-headless: " << options.error().message
+                  << "\nTry 'txclient-headless --help'.\n";
+        return 2;
+    }
+    if (options.value().help) {
+        std::cout << tx::HeadlessUsage();
+        return 0;
+    }
+    return tx::Run(options.value());
+}

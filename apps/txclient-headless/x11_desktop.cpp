@@ -1,0 +1,26 @@
+#include "apps/txclient-headless/x11_desktop.h"
+
+#include "platform/x11/x11_screen_source.h"
+
+namespace tx {
+
+Status X11Desktop::open() {
+    Result<std::unique_ptr<X11ForegroundWindow>> foreground = X11ForegroundWindow::Open();
+    if (!foreground) {
+        return foreground.error();
+    }
+    Result<std::unique_ptr<X11ScreensaverState>> screensaver = X11ScreensaverState::Open();
+    if (!screensaver) {
+        return screensaver.error();
+    }
+    foreground_ = std::move(foreground).value();
+    screensaver_ = std::move(screensaver).value();
+    return {};
+}
+
+HeadlessDesktop X11Desktop::parts() {
+    return HeadlessDesktop{*foreground_, *screensaver_,
+                           [] { return std::make_unique<X11ScreenSource>(); }, watcher_};
+}
+
+}  // namespace tx
