@@ -24,6 +24,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/secret_scan.h"
 #include "tests/support/temp_folder.h"
+#include "tests/system/support/client_devservice_fixture.h"
 #include "tests/system/support/devservice_process.h"
 
 namespace tx {
@@ -32,28 +33,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* kPassword = "Pa55 w0rd!x";
+using test::kPassword;
 
-// Every slot is captured from the first one, and an interval ends every 15 seconds.
-constexpr const char* kSeed = R"([options]
+// The fixture's company, every slot captured from the first one, and an interval ending every
+// 15 seconds.
+const std::string kSeed = std::string(R"([options]
 debug = 1
 firstslotprobability = 100
 activityhistoryinterval = 15
 
-[user]
-id = 12
-name = alice@example.com
-password = Pa55 w0rd!x
-
-[project]
-id = 34
-name = Web Site
-
-[task]
-id = 5
-project = 34
-name = Design
-)";
+)") + test::kSeed;
 
 class HeadlessClientTest : public testing::Test {
   protected:
