@@ -7,11 +7,13 @@
 
 #include <vector>
 
+#include "foundation/hex.h"
+
 namespace tx::dev {
 namespace {
 
 std::string HexOf(const unsigned char* bytes, size_t length) {
-    return HexText(std::string_view(reinterpret_cast<const char*>(bytes), length));
+    return LowerHex(std::string_view(reinterpret_cast<const char*>(bytes), length));
 }
 
 }  // namespace
@@ -53,19 +55,7 @@ std::string HmacSha256(std::string_view key, std::string_view message) {
 }
 
 std::string HmacSha256Hex(std::string_view key, std::string_view message) {
-    return HexText(HmacSha256(key, message));
-}
-
-std::string HexText(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += kDigits[byte >> 4];
-        out += kDigits[byte & 0x0F];
-    }
-    return out;
+    return LowerHex(HmacSha256(key, message));
 }
 
 std::string Base64Text(std::string_view bytes) {

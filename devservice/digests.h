@@ -25,9 +25,6 @@ std::string HmacSha256(std::string_view key, std::string_view message);
 // HMAC-SHA256 of `message` keyed with `key` as 64 lower-case hex digits.
 std::string HmacSha256Hex(std::string_view key, std::string_view message);
 
-// `bytes` as lower-case hex digits, two a byte.
-std::string HexText(std::string_view bytes);
-
 // `bytes` in standard Base64 with "=" padding.
 std::string Base64Text(std::string_view bytes);
 

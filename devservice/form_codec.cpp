@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
+#include "foundation/hex.h"
+
 namespace tx::dev {
 namespace {
 
 constexpr std::string_view kUnsafe = "\"<>%\\^[]`+$,@:;/!#?=&-.()";
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 bool NeedsEscape(unsigned char byte) {
     return byte < 32 || byte > 122 ||
@@ -33,8 +34,7 @@ std::string UrlEncodeBytes(std::string_view bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (NeedsEscape(byte)) {
             out += '%';
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0x0F];
+            AppendHexByte(out, byte, HexCase::Upper);
         } else if (c == ' ') {
             out += '+';
         } else {
@@ -44,25 +44,14 @@ std::string UrlEncodeBytes(std::string_view bytes) {
     return out;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::string PercentDecode(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-            HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        const std::optional<uint8_t> escaped = text[i] == '%' && i + 2 < text.size()
+                                                   ? HexPairValue(text[i + 1], text[i + 2])
+                                                   : std::nullopt;
+        if (escaped) {
+            out += static_cast<char>(*escaped);
             i += 2;
         } else {
             out += text[i];
@@ -84,12 +73,11 @@ std::optional<std::string> DecodeByteList(std::string_view text) {
         if (text[i] != '0' || (text[i + 1] != 'x' && text[i + 1] != 'X')) {
             return std::nullopt;
         }
-        const int high = HexValue(text[i + 2]);
-        const int low = HexValue(text[i + 3]);
-        if (high < 0 || low < 0) {
+        const std::optional<uint8_t> byte = HexPairValue(text[i + 2], text[i + 3]);
+        if (!byte) {
             return std::nullopt;
         }
-        out += static_cast<char>(high * 16 + low);
+        out += static_cast<char>(*byte);
     }
     if (!out.empty() && out.back() == '\0') {
         out.pop_back();

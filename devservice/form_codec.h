@@ -10,9 +10,6 @@ namespace tx::dev {
 // punctuation " < > % \ ^ [ ] ` + $ , @ : ; / ! # ? = & - . ( )) as "%XX"; a space becomes "+".
 std::string UrlEncodeBytes(std::string_view bytes);
 
-// The value of a hex digit (either case); -1 for any other character.
-int HexValue(char c);
-
 // "%XX" becomes the byte XX; anything else, "+" and a stray "%" included, is copied.
 std::string PercentDecode(std::string_view text);
 

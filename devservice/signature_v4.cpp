@@ -8,6 +8,7 @@
 
 #include "devservice/digests.h"
 #include "devservice/form_codec.h"
+#include "foundation/hex.h"
 
 namespace tx::dev {
 namespace {
@@ -276,7 +277,6 @@ Status CheckPayload(const std::optional<std::string>& payloadHash, std::string_v
 }  // namespace
 
 std::string UriEncode(std::string_view bytes, bool keepSlash) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string out;
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
@@ -285,8 +285,7 @@ std::string UriEncode(std::string_view bytes, bool keepSlash) {
             out += c;
         } else {
             out += '%';
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0x0F];
+            AppendHexByte(out, byte, HexCase::Upper);
         }
     }
     return out;

@@ -2,15 +2,14 @@
 
 #include <cstdint>
 
+#include "foundation/hex.h"
+
 namespace tx {
 namespace {
 
-constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
-
 void AppendByte(std::string& out, uint8_t value) {
     out += "0x";
-    out.push_back(kUpperHexDigits[value >> 4]);
-    out.push_back(kUpperHexDigits[value & 0x0F]);
+    AppendHexByte(out, value, HexCase::Upper);
 }
 
 }  // namespace

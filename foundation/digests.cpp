@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "foundation/hex.h"
+
 namespace tx {
 namespace {
-
-constexpr char kLowerHexDigits[] = "0123456789abcdef";
 
 // A pointer the crypto library accepts even for an empty input (an empty view may hold null).
 const unsigned char* BytesOf(std::string_view text) {
@@ -22,17 +22,6 @@ std::string_view AsText(const unsigned char* bytes, size_t size) {
 
 }  // namespace
 
-std::string DigestHex(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char byte : bytes) {
-        const auto value = static_cast<uint8_t>(byte);
-        out.push_back(kLowerHexDigits[value >> 4]);
-        out.push_back(kLowerHexDigits[value & 0x0F]);
-    }
-    return out;
-}
-
 Result<std::string> Md5Hex(std::string_view text, const TextCodec& codec) {
     return Md5Hex(codec.narrow(text));
 }
@@ -44,7 +33,7 @@ Result<std::string> Md5Hex(std::string_view narrowBytes) {
         1) {
         return Result<std::string>::fail("MD5 is not available");
     }
-    return DigestHex(AsText(digest, size));
+    return LowerHex(AsText(digest, size));
 }
 
 Result<Sha1Mac> HmacSha1(std::string_view key, std::string_view message) {
@@ -68,7 +57,7 @@ Result<std::string> HmacSha1Hex(std::string_view narrowMessage, std::string_view
     if (!mac) {
         return mac.error();
     }
-    return DigestHex(AsText(mac->data(), mac->size()));
+    return LowerHex(AsText(mac->data(), mac->size()));
 }
 
 std::string_view SigningKeyPrefix(std::string_view narrowSigningKey) {

@@ -21,9 +21,6 @@ using Sha1Mac = std::array<unsigned char, kSha1Size>;
 // The session signing key is used with at most this many bytes.
 inline constexpr size_t kSigningKeyBytes = 40;
 
-// Each byte as two lower-case hex digits, high nibble first; 20 bytes give 40 characters.
-std::string DigestHex(std::string_view bytes);
-
 // The 32-character hex form of the MD5 digest of `text` narrowed with `codec`.
 Result<std::string> Md5Hex(std::string_view text, const TextCodec& codec);
 // The same for bytes that are already narrow.

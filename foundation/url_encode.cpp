@@ -1,12 +1,12 @@
 #include "foundation/url_encode.h"
 
+#include "foundation/hex.h"
 #include "foundation/utf8_sequence.h"
 
 namespace tx {
 namespace {
 
 constexpr std::string_view kUnsafeCharacters = "\"<>%\\^[]`+$,@:;/!#?=&-.()";
-constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
 bool MustEscape(uint8_t value) {
     return value < 32 || value > 122 ||
@@ -16,26 +16,12 @@ bool MustEscape(uint8_t value) {
 void AppendEncoded(std::string& out, uint8_t value) {
     if (MustEscape(value)) {
         out.push_back('%');
-        out.push_back(kUpperHexDigits[value >> 4]);
-        out.push_back(kUpperHexDigits[value & 0x0F]);
+        AppendHexByte(out, value, HexCase::Upper);
     } else if (value == ' ') {
         out.push_back('+');
     } else {
         out.push_back(static_cast<char>(value));
     }
-}
-
-std::optional<uint8_t> HexDigitValue(char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return static_cast<uint8_t>(digit - '0');
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return static_cast<uint8_t>(digit - 'a' + 10);
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return static_cast<uint8_t>(digit - 'A' + 10);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -44,12 +30,7 @@ std::optional<uint8_t> PercentEscapeAt(std::string_view text, size_t pos) {
     if (pos + 2 >= text.size() || text[pos] != '%') {
         return std::nullopt;
     }
-    const auto high = HexDigitValue(text[pos + 1]);
-    const auto low = HexDigitValue(text[pos + 2]);
-    if (!high || !low) {
-        return std::nullopt;
-    }
-    return static_cast<uint8_t>(*high << 4 | *low);
+    return HexPairValue(text[pos + 1], text[pos + 2]);
 }
 
 std::string CURLEncode::UrlEncode(std::string_view text) {

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <ctime>
 
+#include "foundation/hex.h"
+
 namespace tx {
 namespace {
 
@@ -15,14 +17,7 @@ constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
 constexpr std::string_view kService = "s3";
 
 std::string Hex(const unsigned char* bytes, size_t size) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i) {
-        hex += kDigits[bytes[i] >> 4];
-        hex += kDigits[bytes[i] & 0x0f];
-    }
-    return hex;
+    return LowerHex(std::string_view(reinterpret_cast<const char*>(bytes), size));
 }
 
 std::string HmacSha256(std::string_view key, std::string_view message) {
@@ -95,7 +90,6 @@ std::string Sha256Hex(std::string_view bytes) {
 }
 
 std::string S3UriEncode(std::string_view bytes, bool keepSlash) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string encoded;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
@@ -104,8 +98,7 @@ std::string S3UriEncode(std::string_view bytes, bool keepSlash) {
             encoded += c;
         } else {
             encoded += '%';
-            encoded += kDigits[byte >> 4];
-            encoded += kDigits[byte & 0x0f];
+            AppendHexByte(encoded, byte, HexCase::Upper);
         }
     }
     return encoded;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/hex.h"
+
 namespace tx {
 namespace {
 
@@ -18,28 +20,6 @@ constexpr std::string_view kSecretEnd = "=====";
 struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::optional<int> PairValue(std::string_view pair) {
-    const int high = HexDigit(pair[0]);
-    const int low = HexDigit(pair[1]);
-    if (high < 0 || low < 0) {
-        return std::nullopt;
-    }
-    return high * 16 + low;
-}
 
 std::optional<std::string> ExactBytes(std::string_view hex, size_t size) {
     if (hex.size() != 2 * size) {
@@ -95,15 +75,7 @@ Result<std::string> EncryptStorageToken(const StorageKeyPair& keys, std::string_
     if (!cipher) {
         return cipher;
     }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(cipher->size() * 2);
-    for (const char byte : *cipher) {
-        const auto value = static_cast<unsigned char>(byte);
-        hex += kDigits[value >> 4];
-        hex += kDigits[value & 0x0f];
-    }
-    return hex;
+    return LowerHex(*cipher);
 }
 
 std::string TokenBytes(std::string_view text,
@@ -111,7 +83,7 @@ std::string TokenBytes(std::string_view text,
     std::string bytes(text.size() / 2, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) {
         const std::string_view pair = text.substr(2 * i, 2);
-        if (const std::optional<int> value = PairValue(pair)) {
+        if (const std::optional<uint8_t> value = HexPairValue(pair[0], pair[1])) {
             bytes[i] = static_cast<char>(*value);
         } else if (onBadPair) {
             onBadPair(pair);

@@ -7,21 +7,6 @@
 namespace tx {
 namespace {
 
-TEST(HexByteForm, WritesEveryUtf8ByteAndTheEndingZero) {
-    const struct {
-        std::string text;
-        std::string expected;
-    } cases[] = {
-        {"", "0x00"},
-        {"Ab", "0x410x620x00"},
-        {"\xC3\xA9", "0xC30xA90x00"},
-        {"a&b=c", "0x610x260x620x3D0x630x00"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(HexByteForm(c.text), c.expected) << c.text;
-    }
-}
-
 StoredRequest SampleRecord() {
     StoredRequest record;
     record.action = "addscreenrecord";

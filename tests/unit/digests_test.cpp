@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/hex.h"
+
 namespace tx {
 namespace {
 
@@ -37,11 +39,6 @@ class DigestsTest : public testing::Test {
 
     std::unique_ptr<TextCodec> codec_;
 };
-
-TEST(DigestHexTest, WritesTwoLowerCaseDigitsPerByte) {
-    EXPECT_EQ(DigestHex(""), "");
-    EXPECT_EQ(DigestHex(std::string("\x00\x0f\xa0\xff\x10", 5)), "000fa0ff10");
-}
 
 // RFC 1321, appendix A.5.
 TEST_F(DigestsTest, Md5MatchesTheReferenceVectors) {
@@ -99,7 +96,7 @@ TEST(HmacSha1Test, MatchesTheReferenceVectors) {
         SCOPED_TRACE(c.message);
         const auto mac = HmacSha1(c.key, c.message);
         ASSERT_TRUE(mac.isOk()) << mac.message();
-        EXPECT_EQ(DigestHex(std::string(mac->begin(), mac->end())), c.expected);
+        EXPECT_EQ(LowerHex(std::string(mac->begin(), mac->end())), c.expected);
         const auto hex = HmacSha1Hex(c.message, c.key);
         ASSERT_TRUE(hex.isOk()) << hex.message();
         EXPECT_EQ(*hex, c.expected);
