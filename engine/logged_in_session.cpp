@@ -14,6 +14,7 @@ namespace tx {
 void LoggedInSession::loggedIn(const SessionOptions& options, const std::string& sessionKey,
                                const RequestTarget& target) {
     std::lock_guard lock(mutex_);
+    ++generation_;
     values_.userId = options.userId;
     values_.sessionKey = sessionKey;
     values_.sequence = 1;
@@ -28,6 +29,7 @@ void LoggedInSession::loggedIn(const SessionOptions& options, const std::string&
 
 void LoggedInSession::loggedOut() {
     std::lock_guard lock(mutex_);
+    ++generation_;
     values_.userId.clear();
     values_.sessionKey.clear();
     credentials_ = {};
@@ -122,12 +124,25 @@ StorageCredentials LoggedInSession::storageCredentials() const {
     return credentials_;
 }
 
+// The request runs without the lock; credentials it brings back after a logout (or a new
+// login) belong to a session that is over and are dropped.
 bool LoggedInSession::refreshStorageCredentials() {
-    StorageCredentials fresh = storageCredentials();
-    if (!doRefreshSSSC(p_.services, requestTarget(), fresh)) {
+    StorageCredentials fresh;
+    RequestTarget target;
+    uint64_t generation = 0;
+    {
+        std::lock_guard lock(mutex_);
+        fresh = credentials_;
+        target = target_;
+        generation = generation_;
+    }
+    if (!doRefreshSSSC(p_.services, target, fresh)) {
         return false;
     }
     std::lock_guard lock(mutex_);
+    if (generation != generation_) {
+        return false;
+    }
     credentials_ = fresh;
     return true;
 }

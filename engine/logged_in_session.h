@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -100,6 +101,8 @@ class LoggedInSession final : public RecordSession,
     bool uploadUseProcess_ = true;
     int directUploadVersion_ = 1;
     StorageCredentials credentials_;
+    // Counts logins and logouts: a refresh that returns after either keeps nothing.
+    uint64_t generation_ = 0;
     std::set<int64_t> loggedSlots_;
 };
 
