@@ -13,8 +13,9 @@
 
 namespace tx::test {
 
-// A worker channel that answers each message number from a queue of its own and records what
-// was sent and posted; a message without a queued answer finds no worker.
+// A worker channel that answers from queues, one per worker name and one per message number (the
+// worker's first), and records what was sent and posted; a message without a queued answer
+// finds no worker.
 class AnsweringWorkerChannel final : public WorkerChannel {
   public:
     struct Message {
@@ -26,7 +27,8 @@ class AnsweringWorkerChannel final : public WorkerChannel {
     WorkerAnswer send(const std::string& name, pid_t pid, uint32_t message,
                       std::chrono::milliseconds) override {
         sent.push_back({name, pid, message});
-        std::deque<WorkerAnswer>& queue = answers[message];
+        std::deque<WorkerAnswer>& queue =
+            workerAnswers[name].empty() ? answers[message] : workerAnswers[name];
         if (queue.empty()) {
             return {};
         }
@@ -38,9 +40,11 @@ class AnsweringWorkerChannel final : public WorkerChannel {
         posted.push_back({name, pid, message});
         return true;
     }
-    bool find(const std::string&, pid_t) override { return true; }
+    bool find(const std::string&, pid_t) override { return workerFound; }
 
+    std::map<std::string, std::deque<WorkerAnswer>> workerAnswers;
     std::map<uint32_t, std::deque<WorkerAnswer>> answers;
+    bool workerFound = true;
     std::vector<Message> sent;
     std::vector<Message> posted;
 };

@@ -16,6 +16,7 @@
 #include "queue/request_file_names.h"
 #include "queue/stored_request.h"
 #include "queue/upload_request_document.h"
+#include "tests/support/cache_sender_doubles.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_sender_session.h"
 #include "tests/support/request_files.h"
@@ -67,9 +68,9 @@ class CountedSleep final : public StoppableSleep {
     std::atomic<bool> stopped_{false};
 };
 
-class CacheSenderTest : public LoggedInSessionTest {
+class CacheSenderTest : public LoggedInSessionTest, protected CacheSenderDoubles {
   protected:
-    CacheSenderTest() {
+    CacheSenderTest() : CacheSenderDoubles(folder_.path(), log_) {
         fs::create_directories(cacheFolder_);
         fs::create_directories(imageFolder_);
         senderSession_.userId = kSessionUserId;
@@ -78,17 +79,7 @@ class CacheSenderTest : public LoggedInSessionTest {
         addresses_.set({"https://up0/upload"}, "https://up0/upload");
     }
 
-    CacheSenderParts parts() {
-        return CacheSenderParts{cache_,
-                                sessionServices(),
-                                DeploymentSettings{}.cacheKey,
-                                senderSession_,
-                                state_,
-                                addresses_,
-                                operations_,
-                                uploader_,
-                                images_};
-    }
+    CacheSenderParts parts() { return senderParts(sessionServices(), state_, operations_); }
 
     // Writes the record's request file and, unless told not to, its screenshot.
     std::string queue(const ScreenRecordText& record, bool withScreenshot = true) {
@@ -119,14 +110,6 @@ class CacheSenderTest : public LoggedInSessionTest {
         return n < winInet_.posts.size() ? FindField(winInet_.posts[n].body, field) : "no post";
     }
 
-    std::string cacheFolder_ = folder_ / "req_cache";
-    std::string imageFolder_ = folder_ / "snaps_repo";
-    RequestCache cache_{cacheFolder_, SystemFileIo(), log_};
-    SlotImageFiles images_{imageFolder_, SystemFileIo()};
-    ScriptedUploader uploader_;
-    RecordingSenderSession senderSession_;
-    UploadAddresses addresses_;
-    ConditionSleep sleep_;
     CacheSender sender_{parts(), sleep_};
 };
 

@@ -19,6 +19,7 @@
 #include "queue/upload_addresses.h"
 #include "queue/worker_trackers.h"
 #include "tests/support/answering_worker_channel.h"
+#include "tests/support/cache_sender_doubles.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_sender_session.h"
 #include "tests/support/scripted_runner.h"
@@ -32,24 +33,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-class ClientSessionLifecycleTest : public LoggedInSessionTest {
+class ClientSessionLifecycleTest : public LoggedInSessionTest, protected CacheSenderDoubles {
   protected:
-    ClientSessionLifecycleTest() {
+    ClientSessionLifecycleTest() : CacheSenderDoubles(folder_.path(), log_) {
         fs::create_directories(cacheFolder_);
         options_.userId = kSessionUserId;
     }
 
-    std::string cacheFolder_ = folder_ / "req_cache";
-    std::string imageFolder_ = folder_ / "snaps_repo";
-    RequestCache cache_{cacheFolder_, SystemFileIo(), log_};
-    SlotImageFiles images_{imageFolder_, SystemFileIo()};
-    ScriptedUploader uploader_;
-    RecordingSenderSession senderSession_;
-    UploadAddresses addresses_;
-    ConditionSleep sleep_;
-    CacheSender cacheSender_{{cache_, sessionServices(), DeploymentSettings{}.cacheKey,
-                              senderSession_, state_, addresses_, operations_, uploader_, images_},
-                             sleep_};
+    CacheSender cacheSender_{senderParts(sessionServices(), state_, operations_), sleep_};
     NetworkDetectionThread network_{
         sender_,
         session_,

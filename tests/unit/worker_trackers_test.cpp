@@ -14,6 +14,7 @@
 
 #include "platform/linux/unix_socket_worker_channel.h"
 #include "queue/upload_worker_file.h"
+#include "tests/support/answering_worker_channel.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/recording_operations.h"
@@ -58,39 +59,11 @@ TEST(UnixSocketWorkerChannel, TalksOnlyToTheExpectedProcess) {
 }
 
 // A worker channel that answers from a table per worker name.
-class ScriptedChannel final : public WorkerChannel {
-  public:
-    WorkerAnswer send(const std::string& name, pid_t pid, uint32_t message,
-                      std::chrono::milliseconds) override {
-        sent.push_back({name, pid, message});
-        auto& queue = answers[name];
-        if (queue.empty()) {
-            return {};
-        }
-        const WorkerAnswer answer = queue.front();
-        queue.pop_front();
-        return answer;
-    }
-    bool post(const std::string& name, pid_t pid, uint32_t message) override {
-        posted.push_back({name, pid, message});
-        return true;
-    }
-    bool find(const std::string&, pid_t) override { return false; }
-
-    struct Message {
-        std::string name;
-        pid_t pid;
-        uint32_t message;
-    };
-    std::map<std::string, std::deque<WorkerAnswer>> answers;
-    std::vector<Message> sent;
-    std::vector<Message> posted;
-};
-
 class WorkerTrackersTest : public ::testing::Test {
   protected:
     WorkerTrackersTest() {
         runner_.startResult = pid_t{4242};
+        channel_.workerFound = false;
         trackers_.setInUse(WorkerKind::Activity, true);
         trackers_.setInUse(WorkerKind::Upload, true);
     }
@@ -105,7 +78,7 @@ class WorkerTrackersTest : public ::testing::Test {
     test::RecordingLogger log_;
     test::RecordingOperations operations_;
     test::ScriptedRunner runner_;
-    ScriptedChannel channel_;
+    test::AnsweringWorkerChannel channel_;
     int watcherInstalls_ = 0;
     WorkerTrackers trackers_{
         {runner_, channel_, operations_, log_, "/opt/tx", 3, [this] { ++watcherInstalls_; }}};
@@ -122,7 +95,7 @@ TEST_F(WorkerTrackersTest, SessionStartStartsTheWorkersInUse) {
                                         "start|Start upload tracker (success)"}));
 
     // Heartbeats go to the process that was started.
-    channel_.answers[kUploadWorker.name] = {{true, 1}};
+    channel_.workerAnswers[kUploadWorker.name] = {{true, 1}};
     EXPECT_TRUE(trackers_.CheckHeartbeat(WorkerKind::Upload));
     EXPECT_EQ(channel_.sent.back().pid, 4242);
     EXPECT_EQ(channel_.sent.back().message, 0x401u);
@@ -164,7 +137,7 @@ TEST_F(WorkerTrackersTest, SilentWorkerIsRestartedThenGivenUp) {
     EXPECT_EQ(items.back(), "check_hb|Switch to use Internal Activity Fetch");
 
     // An answer between misses starts the count again.
-    channel_.answers[kUploadWorker.name] = {{false, 0}, {false, 0}, {true, 1}, {false, 0}};
+    channel_.workerAnswers[kUploadWorker.name] = {{false, 0}, {false, 0}, {true, 1}, {false, 0}};
     for (int n = 0; n < 4; ++n) {
         trackers_.CheckHeartBeatAndRestartAsNeeded(WorkerKind::Upload);
     }
@@ -172,7 +145,7 @@ TEST_F(WorkerTrackersTest, SilentWorkerIsRestartedThenGivenUp) {
 }
 
 TEST_F(WorkerTrackersTest, ActivityCountsNeedBothAnswers) {
-    channel_.answers[kActivityWorker.name] = {{true, 4}, {true, 9}, {true, 4}, {false, 0}};
+    channel_.workerAnswers[kActivityWorker.name] = {{true, 4}, {true, 9}, {true, 4}, {false, 0}};
     const std::optional<ActivityCounts> counts = trackers_.queryActivityCounts();
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->clicks, 4);
@@ -212,7 +185,7 @@ TEST_F(WorkerTrackersTest, UploadWorkerFileIsPrivateEscapedAndRemovedAfterUse) {
     upload.screenrecordid = "9876";
     upload.serversig = "sig";
     std::string seen;
-    channel_.answers[kUploadWorker.name] = {{true, 1}};
+    channel_.workerAnswers[kUploadWorker.name] = {{true, 1}};
     client.generateXMLFileForUploadWorker(upload, "https://up/u?a=1&b=2");
     seen = test::ReadWholeFile(client.filePath());
     struct stat info {};
