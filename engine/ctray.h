@@ -193,7 +193,7 @@ class CTray {
     void onTickWithoutInput(int64_t now);
     void onTickWithInput(int64_t now);
     void endInterval(ActivityRecord record);
-    void recordInterval(ActivityRecord record);
+    void recordInterval(ActivityRecord record, bool hadInput);
     void stepSlotSchedule(int64_t now);
     void startAuxiliaryScreenshot();
     std::optional<OfflineTimePrompt> checkOfflineTime(int64_t now);

@@ -90,12 +90,14 @@ void CTray::endInterval(ActivityRecord record) {
     p_.ui.recreateTrayIconIfGone();
     // The unforced time check; the interval goes on once it is over (at once when the clock is
     // in step and no ping was needed).
-    timeSync_.DoTimeCheckAndSync(false, [this, record = std::move(record)](const TimeSyncOutcome&) {
-        recordInterval(record);
-    });
+    const bool hadInput = totals.keystrokes != 0 || totals.mouseClicks != 0;
+    timeSync_.DoTimeCheckAndSync(
+        false, [this, record = std::move(record), hadInput](const TimeSyncOutcome&) {
+            recordInterval(record, hadInput);
+        });
 }
 
-void CTray::recordInterval(ActivityRecord record) {
+void CTray::recordInterval(ActivityRecord record, bool hadInput) {
     postAppExceptionIfPending();
     if (suspended_) {
         countDownSuspendReminder();
@@ -119,7 +121,7 @@ void CTray::recordInterval(ActivityRecord record) {
     }
     const int64_t now = serverNow();
     record.timestamp = std::to_string(now);
-    if (record.keystrokes != "0" || record.mouseClicks != "0") {
+    if (hadInput) {
         p_.activity.history.addActiveInterval(now);
     }
     if (p_.options.dailyLimitMinutes > 0) {
