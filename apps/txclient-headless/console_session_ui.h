@@ -14,8 +14,8 @@ namespace tx {
 // The session's windows as lines on a console: every call prints one line that starts with what
 // happened. Nothing waits for the person: message boxes are answered with OK (or No when they
 // ask a question), upgrades are never chosen (the client does not install), screenshots are
-// submitted at once, and what the person may answer later (the
-// idle check's code, its question) is kept for the console's commands.
+// submitted at once, and what the person may answer later (the idle check's code, its question)
+// is kept for the console's commands.
 class ConsoleSessionUi final : public SessionUi, public IdleCheckView {
   public:
     // `quit` ends the program's loop.
