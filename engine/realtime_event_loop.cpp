@@ -95,6 +95,8 @@ void RealtimeEventLoop::run() {
             wake_.wait(lock, ready);
         }
     }
+    // The quit ended this run; a later run goes on with what is still posted.
+    quit_ = false;
 }
 
 }  // namespace tx

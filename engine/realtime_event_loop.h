@@ -25,7 +25,8 @@ class RealtimeEventLoop final : public EventLoop {
     bool isActive(TimerId id) const override;
     void quit() override;
 
-    // Runs posted calls and due timers until quit() is called.
+    // Runs posted calls and due timers until quit() is called. A quit ends one run: the client
+    // runs the loop for its login and again for its session.
     void run();
 
   private:

@@ -85,6 +85,11 @@ class SessionUi {
     virtual void playSound(const std::string& fileName, std::function<void()> played) = 0;
     // Opens an http or https address in the default browser.
     virtual void openInBrowser(const std::string& address) = 0;
+    // The forced (`forced`) or the optional upgrade dialog with the version the service offers
+    // and the upgrade address; `onAnswer` runs with true when the person chose to upgrade.
+    virtual void showUpgradeDialog(bool forced, const std::string& version,
+                                   const std::string& address,
+                                   std::function<void(bool upgrade)> onAnswer) = 0;
 
     // Ends the program once control returns to its event loop.
     virtual void quitApplication() = 0;

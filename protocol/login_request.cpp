@@ -50,6 +50,12 @@ bool UsesPutUrl(const ConfigStore& config) {
     return value.empty() || value == "1";
 }
 
+LoginOutcome ResultOnly(int result) {
+    LoginOutcome outcome;
+    outcome.result = result;
+    return outcome;
+}
+
 std::optional<std::string> KnownText(std::string text) {
     if (text.empty()) {
         return std::nullopt;
@@ -58,15 +64,6 @@ std::optional<std::string> KnownText(std::string text) {
 }
 
 }  // namespace
-
-// The values of one LogIn call.
-struct LoginRequest::Attempt {
-    std::string address;
-    HttpVariation variation = HttpVariation::WinInet;
-    // The password the digests use (its MD5 form in the "md5" mode).
-    std::string password;
-    bool simpleSession = false;
-};
 
 LoginRequest::LoginRequest(LoginServices services) : services_(std::move(services)) {}
 
@@ -92,15 +89,16 @@ void LoginRequest::failed(std::string_view reason) {
                            (reason.empty() ? std::string() : " (" + std::string(reason) + ")"));
 }
 
-int LoginRequest::LogIn(const std::string& address, HttpVariation variation) {
+LoginOutcome LoginRequest::LogIn(const std::string& address, HttpVariation variation) {
     Logger& log = services_.log;
+    offered_.reset();
     log.trace(kLogin, "ServerURL=" + address);
     target_.address = address;
     const Result<std::string> password =
         PasswordForDigest(password_, services_.config.read(cfg::kBrandingAuth), services_.codec);
     if (!password) {
         failed(password.message());
-        return kNoUsableReply;
+        return LoginOutcome{};
     }
     Attempt attempt{address, variation, *password,
                     services_.config.readYesNo(cfg::kSessionSimple, cfg::kDefaultSessionSimple)};
@@ -113,7 +111,7 @@ int LoginRequest::LogIn(const std::string& address, HttpVariation variation) {
                                                  attempt.password, services_.codec);
     if (!token) {
         failed(token.message());
-        return kNoUsableReply;
+        return LoginOutcome{};
     }
     values.token = *token;
     values.hostName = KnownText(services_.system.hostName());
@@ -126,9 +124,17 @@ int LoginRequest::LogIn(const std::string& address, HttpVariation variation) {
     ScrambleRequest(services_.codec.narrow(body), scrambled);
     const std::optional<std::string> reply = post(attempt, scrambled);
     if (!reply) {
-        return kNoUsableReply;
+        return LoginOutcome{};
     }
     return readReply(attempt, *reply);
+}
+
+LoginOutcome LoginRequest::acceptOffer() {
+    std::optional<Offered> offered = std::exchange(offered_, std::nullopt);
+    if (!offered) {
+        return LoginOutcome{};
+    }
+    return ResultOnly(accept(offered->attempt, offered->reply));
 }
 
 std::optional<std::string> LoginRequest::post(const Attempt& attempt,
@@ -171,7 +177,7 @@ std::optional<std::string> LoginRequest::postWithWinHttp(const Attempt& attempt,
     return std::nullopt;
 }
 
-int LoginRequest::readReply(const Attempt& attempt, const std::string& reply) {
+LoginOutcome LoginRequest::readReply(const Attempt& attempt, const std::string& reply) {
     Logger& log = services_.log;
     if (services_.setDebugMode) {
         services_.setDebugMode(FindField(reply, "debug") == "1");
@@ -183,7 +189,7 @@ int LoginRequest::readReply(const Attempt& attempt, const std::string& reply) {
                      ", status=" + status);
     if (status.empty()) {
         log.trace(kLogin, "No status code returned, wrong reply format.");
-        return kNoUsableReply;
+        return LoginOutcome{};
     }
     const int64_t serverTime = ParseNumber64(FindField(reply, "servertime"), 0);
     services_.serverClock.NS_SetServerReferenceTime(serverTime);
@@ -192,28 +198,34 @@ int LoginRequest::readReply(const Attempt& attempt, const std::string& reply) {
     if (status == "0" || status == "7") {
         return refuse(reply, status == "7");
     }
-    if ((status == "9" || status == "1") && CheckForUpgrade(reply, services_.ui, log)) {
-        services_.ui.quitApplication();
-        return kRefused;
+    if (std::optional<UpgradeOffer> offer = UpgradeOfferOf(reply)) {
+        // The forced upgrade ends the login; the optional one waits for the person's answer.
+        if (!offer->forced) {
+            offered_ = Offered{attempt, reply};
+        }
+        LoginOutcome outcome = ResultOnly(kRefused);
+        outcome.upgrade = std::move(offer);
+        return outcome;
     }
-    return accept(attempt, reply);
+    return ResultOnly(accept(attempt, reply));
 }
 
-int LoginRequest::refuse(std::string_view reply, bool addressOrClock) {
+LoginOutcome LoginRequest::refuse(std::string_view reply, bool addressOrClock) {
     const int reason = ParseNumber(FindField(reply, "reason"), 0);
+    LoginOutcome outcome = ResultOnly(kRefused);
     if (addressOrClock) {
-        services_.ui.showMessage(reason == kAddressNotAllowedReason ? login_text::kAddressNotAllowed
-                                                                    : login_text::kClockTooFarOff,
-                                 services_.productName + login_text::kFatalErrorCaption,
-                                 MessageIcon::Warning);
-        services_.ui.quitApplication();
-        return kRefused;
+        outcome.message =
+            LoginMessage{reason == kAddressNotAllowedReason ? login_text::kAddressNotAllowed
+                                                            : login_text::kClockTooFarOff,
+                         services_.productName + login_text::kFatalErrorCaption};
+        outcome.quit = true;
+        return outcome;
     }
     services_.log.main(kLogIn, "Logged in unsuccessfully");
-    services_.ui.showMessage(
-        IsBusyReason(reason) ? login_text::kServerBusy : login_text::kWrongCredentials,
-        login_text::kLoginTitle, MessageIcon::Warning);
-    return kRefused;
+    outcome.message =
+        LoginMessage{IsBusyReason(reason) ? login_text::kServerBusy : login_text::kWrongCredentials,
+                     login_text::kLoginTitle};
+    return outcome;
 }
 
 int LoginRequest::accept(const Attempt& attempt, const std::string& reply) {

@@ -13,8 +13,8 @@
 #include "platform/system_info.h"
 #include "platform/text_codec.h"
 #include "protocol/deployment_settings.h"
+#include "protocol/login_outcome.h"
 #include "protocol/login_transport.h"
-#include "protocol/login_ui.h"
 #include "protocol/request_sender.h"
 #include "protocol/session_options.h"
 #include "protocol/session_values.h"
@@ -38,7 +38,6 @@ struct LoginServices {
     const SystemInfo& system;
     Logger& log;
     UserOperationSink& operations;
-    LoginUi& ui;
     DeploymentSettings deployment;
     // The product display name, for the captions of errors.
     std::string productName;
@@ -55,7 +54,8 @@ struct LoginServices {
 // The login request: sends the user's credentials to a dispatcher, reads the reply and, when it
 // is accepted, sets the session values, the session options and the configured options. A
 // refused or failed login changes none of them (the clock reading and the debug mode of a reply
-// aside).
+// aside). It shows nothing: its outcome says what the login dialog must show. It blocks on the
+// network, so it runs off the GUI thread; the GUI thread reads its results once it has ended.
 class LoginRequest {
   public:
     static constexpr int kLoggedIn = 1;
@@ -69,9 +69,14 @@ class LoginRequest {
     // The session's certificate check.
     void setCertificateCheck(bool validate);
 
-    // One login with `address` over `variation`: 1 logged in, 0 refused (the user has been told
-    // why, or the client is quitting), -1 no usable reply.
-    int LogIn(const std::string& address, HttpVariation variation);
+    // One login with `address` over `variation`: 1 logged in, 0 refused (the outcome carries
+    // the message, the forced upgrade or the end of the program), -1 no usable reply. A reply
+    // that offers the optional upgrade stops the login at 0 with the offer: the person's answer
+    // decides whether acceptOffer() goes on with it.
+    LoginOutcome LogIn(const std::string& address, HttpVariation variation);
+    // Goes on with the reply whose optional upgrade the person declined, as LogIn would have
+    // without the offer: 1 logged in, -1 when it cannot be used or there is no offer.
+    LoginOutcome acceptOffer();
 
     // Where later requests go: the address of the last login (moved by load balancing), the
     // certificate check and the variation of the last login.
@@ -82,15 +87,27 @@ class LoginRequest {
     void clearSystemMessage();
 
   private:
-    struct Attempt;
+    // The values of one LogIn call.
+    struct Attempt {
+        std::string address;
+        HttpVariation variation = HttpVariation::WinInet;
+        // The password the digests use (its MD5 form in the "md5" mode).
+        std::string password;
+        bool simpleSession = false;
+    };
+    // A reply that offered the optional upgrade, kept for the person's answer.
+    struct Offered {
+        Attempt attempt;
+        std::string reply;
+    };
 
     std::optional<std::string> post(const Attempt& attempt, const std::string& narrowBody);
     std::optional<std::string> postWithWinInet(const Attempt& attempt,
                                                const std::string& narrowBody);
     std::optional<std::string> postWithWinHttp(const Attempt& attempt,
                                                const std::string& narrowBody);
-    int readReply(const Attempt& attempt, const std::string& reply);
-    int refuse(std::string_view reply, bool addressOrClock);
+    LoginOutcome readReply(const Attempt& attempt, const std::string& reply);
+    LoginOutcome refuse(std::string_view reply, bool addressOrClock);
     int accept(const Attempt& attempt, const std::string& reply);
     void logTrackerFlags(const SessionOptions& options);
     void logReplyOptions(const SessionOptions& options, HttpVariation variation);
@@ -101,6 +118,7 @@ class LoginRequest {
     std::string password_;
     RequestTarget target_;
     SessionOptions options_;
+    std::optional<Offered> offered_;
 };
 
 }  // namespace tx

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
-#include "foundation/logger.h"
-#include "protocol/login_ui.h"
+#include "protocol/login_outcome.h"
 
 namespace tx {
 
@@ -11,12 +11,20 @@ namespace tx {
 // "https://" (scheme in any case).
 bool IsBrowserAddress(std::string_view address);
 
-// The upgrade check of a login reply; true when the client must quit.
-// - `statuscode` "9": the forced upgrade dialog, then quit whatever the user chose;
-// - "1" with a `version` other than this client's: the optional upgrade dialog; quit when the
-//   user chose to upgrade;
-// - anything else: nothing.
-// A confirmed upgrade opens `upgradeurl` in the browser, but only an http or https address.
-bool CheckForUpgrade(std::string_view reply, LoginUi& ui, Logger& log);
+// The upgrade check of a login reply:
+// - `statuscode` "9": the forced upgrade;
+// - "1" with a `version` other than this client's: the optional upgrade;
+// - anything else: none.
+std::optional<UpgradeOffer> UpgradeOfferOf(std::string_view reply);
+
+// What the person's answer to an upgrade offer leads to.
+struct UpgradeDecision {
+    // Open the offer's address in the browser: confirmed, and an http or https address.
+    bool openAddress = false;
+    // End the program: always after the forced upgrade, after the optional one when confirmed.
+    bool quit = false;
+};
+
+UpgradeDecision DecideUpgrade(const UpgradeOffer& offer, bool confirmed);
 
 }  // namespace tx

@@ -3,26 +3,19 @@
 #include <string>
 
 #include "apps/txclient-headless/console_lines.h"
+#include "engine/login_dialog_view.h"
 #include "foundation/client_startup.h"
-#include "protocol/login_ui.h"
 #include "protocol/projects_ui.h"
 
 namespace tx {
 
-// The login, the project and task requests and the start-up speak through this: each message a
-// line on the console. Upgrades are never confirmed (the headless client does not install).
-class ConsoleLoginUi final : public LoginUi, public ProjectsUi, public StartupUi {
+// The login dialog without a window, and the project and task requests and the start-up
+// speaking through console lines. The dialog has no controls to change and no other dialogs.
+class ConsoleLoginUi final : public LoginDialogView, public ProjectsUi, public StartupUi {
   public:
     explicit ConsoleLoginUi(ConsoleLines& console) : console_(console) {}
 
-    // LoginUi
-    void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
-    bool showForcedUpgrade(const std::string& newVersion, const std::string& upgradeUrl) override;
-    bool showOptionalUpgrade(const std::string& newVersion, const std::string& upgradeUrl) override;
-    void openInBrowser(const std::string& address) override;
-    void showSystemMessage(const std::string& title, const std::string& body,
-                           int shutdown) override;
-    void quitApplication() override { quitRequested_ = true; }
+    // LoginDialogView
     void setControlsEnabled(bool) override {}
     void setWaitCursor(bool) override {}
     void hideDialog() override {}
@@ -36,12 +29,8 @@ class ConsoleLoginUi final : public LoginUi, public ProjectsUi, public StartupUi
     // StartupUi
     void showMessage(const std::string& text) override;
 
-    // The login asked for the program to end.
-    bool quitRequested() const { return quitRequested_; }
-
   private:
     ConsoleLines& console_;
-    bool quitRequested_ = false;
 };
 
 }  // namespace tx

@@ -83,6 +83,16 @@ void ConsoleSessionUi::openInBrowser(const std::string&) {
     console_.say("browser: a page of the service was asked for (not opened without a desktop)");
 }
 
+void ConsoleSessionUi::showUpgradeDialog(bool forced, const std::string& version,
+                                         const std::string&,
+                                         std::function<void(bool upgrade)> onAnswer) {
+    console_.say("upgrade: version " + version +
+                 (forced ? " is required; install it to go on" : " is available"));
+    if (onAnswer) {
+        onAnswer(false);
+    }
+}
+
 void ConsoleSessionUi::quitApplication() {
     console_.say("quit");
     if (quit_) {

@@ -13,8 +13,9 @@ namespace tx {
 
 // The session's windows as lines on a console: every call prints one line that starts with what
 // happened. Nothing waits for the person: message boxes are answered with OK (or No when they
-// ask a question), screenshots are submitted at once, and what the person may answer later (the
-// idle check's code, its question) is kept for the console's commands.
+// ask a question), upgrades are never chosen (the client does not install), screenshots are
+// submitted at once, and what the person may answer later (the idle check's code, its question)
+// is kept for the console's commands.
 class ConsoleSessionUi final : public SessionUi, public IdleCheckView {
   public:
     // `quit` ends the program's loop.
@@ -47,6 +48,8 @@ class ConsoleSessionUi final : public SessionUi, public IdleCheckView {
     void closeScreenshotNotification() override {}
     void playSound(const std::string& fileName, std::function<void()> played) override;
     void openInBrowser(const std::string& address) override;
+    void showUpgradeDialog(bool forced, const std::string& version, const std::string& address,
+                           std::function<void(bool upgrade)> onAnswer) override;
     void quitApplication() override;
 
     // IdleCheckView

@@ -8,6 +8,7 @@
 #include "engine/auxiliary_screenshots.h"
 #include "engine/client_session_lifecycle.h"
 #include "engine/ctray.h"
+#include "engine/login_flow.h"
 #include "engine/screenshot_slot_capturer.h"
 #include "engine/tray_session_link.h"
 #include "foundation/config_keys.h"
@@ -16,7 +17,6 @@
 #include "foundation/login_info.h"
 #include "platform/file_io.h"
 #include "protocol/deployment_settings.h"
-#include "protocol/login_button.h"
 #include "protocol/logout_request.h"
 #include "protocol/network_detection_thread.h"
 #include "protocol/network_speed_test.h"
@@ -221,7 +221,6 @@ LoginServices HeadlessClient::loginServices() {
         p_.system,
         logs_,
         operations_,
-        loginUi_,
         DeploymentSettings{},
         st_.settings.productName,
         [this](const std::string& address) {
@@ -255,21 +254,8 @@ bool HeadlessClient::start(const HeadlessOptions& options,
             "Secret Service");
         return false;
     }
-    bool sessionWanted = false;
-    const BuiltInServers servers;
-    LoginButtonServices button{config_,
-                               p_.secrets,
-                               servers,
-                               logs_,
-                               operations_,
-                               loginUi_,
-                               login_,
-                               st_.settings.productName,
-                               [this] { return projects_.hasActiveProject(); },
-                               [&sessionWanted] { sessionWanted = true; },
-                               {}};
-    const LoginButtonOutcome outcome = OnLoginButton(fields, button);
-    if (outcome != LoginButtonOutcome::SessionStarted || !sessionWanted) {
+    const std::optional<LoginButtonOutcome> outcome = logIn(fields);
+    if (outcome != LoginButtonOutcome::SessionStarted) {
         p_.console.say("login: not logged in");
         return false;
     }
@@ -288,6 +274,38 @@ bool HeadlessClient::start(const HeadlessOptions& options,
         tray.RecordActivityHandler(1);
     });
     return true;
+}
+
+// The login button's step on the loop and its network work on a thread of its own; the loop
+// runs until the step has ended (or the program was asked to end: no outcome). The session
+// starts after the step, from start().
+std::optional<LoginButtonOutcome> HeadlessClient::logIn(const LoginDialogFields& fields) {
+    const BuiltInServers servers;
+    ThreadTaskRunner loginTasks;
+    LoginFlow flow(LoginFlowParts{config_,
+                                  p_.secrets,
+                                  servers,
+                                  logs_,
+                                  operations_,
+                                  ui_,
+                                  loginUi_,
+                                  login_,
+                                  loginTasks,
+                                  loop_,
+                                  st_.settings.productName,
+                                  [this] { return projects_.hasActiveProject(); },
+                                  {},
+                                  {}});
+    std::optional<LoginButtonOutcome> outcome;
+    loop_.post([this, &flow, &fields, &outcome] {
+        flow.OnLoginButton(fields, [this, &outcome](LoginButtonOutcome ended) {
+            outcome = ended;
+            loop_.quit();
+        });
+    });
+    loop_.run();
+    loginTasks.joinAll();
+    return outcome;
 }
 
 bool HeadlessClient::chooseProjectAndTask(const HeadlessOptions& options) {

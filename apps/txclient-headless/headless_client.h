@@ -12,6 +12,7 @@
 #include "engine/activity_history_document.h"
 #include "engine/library_input_meter.h"
 #include "engine/logged_in_session.h"
+#include "engine/login_flow.h"
 #include "engine/realtime_event_loop.h"
 #include "engine/server_clock.h"
 #include "engine/slot_image_files.h"
@@ -96,6 +97,7 @@ class HeadlessClient {
     SessionServices services();
     LoginServices loginServices();
     Result<WebPageToken> webPageToken();
+    std::optional<LoginButtonOutcome> logIn(const LoginDialogFields& fields);
     bool chooseProjectAndTask(const HeadlessOptions& options);
     void sendLogout();
     void runCommand(const ConsoleCommand& command);

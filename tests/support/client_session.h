@@ -32,7 +32,6 @@
 #include "tests/support/fake_server_time.h"
 #include "tests/support/fixed_system_info.h"
 #include "tests/support/recording_logger.h"
-#include "tests/support/recording_login_ui.h"
 #include "tests/support/recording_operations.h"
 #include "tests/support/recording_projects_ui.h"
 #include "tests/support/recording_session_hooks.h"
@@ -107,7 +106,6 @@ class ClientSession {
                              system_,
                              log_,
                              operations_,
-                             ui_,
                              DeploymentSettings{},
                              "Tembrix Client",
                              [this](const std::string& address) {
@@ -199,7 +197,6 @@ class ClientSession {
     ServerClockT serverClock_ = MakeServerClock<ServerClockT>(localClock_, log_);
     SessionValues session_{serverClock_, *codec_};
     FixedSystemInfo system_;
-    RecordingLoginUi ui_;
     ScriptedTransport winInet_{HttpVariation::WinInet};
     ScriptedTransport winHttp_{HttpVariation::WinHttp};
     RequestSender sender_{Transports{winInet_, winHttp_}, session_, *codec_, log_};

@@ -23,7 +23,6 @@
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
 #include "tests/support/fixed_system_info.h"
-#include "tests/support/recording_login_ui.h"
 
 namespace tx::test {
 
@@ -40,8 +39,9 @@ class DevServiceClientLogin {
     // The login request's result (LoginRequest::kLoggedIn when logged in).
     int logIn(int port, const std::string& userName, const std::string& password) {
         login_.setCredentials(userName, password);
-        return login_.LogIn("http://127.0.0.1:" + std::to_string(port) + "/vud3/dispatcher.php",
-                            HttpVariation::WinHttp);
+        outcome_ = login_.LogIn("http://127.0.0.1:" + std::to_string(port) + "/vud3/dispatcher.php",
+                                HttpVariation::WinHttp);
+        return outcome_.result;
     }
 
     SessionServices services() { return SessionServices{transports(), session_, *codec_, log_}; }
@@ -52,8 +52,8 @@ class DevServiceClientLogin {
     std::string sessionKey() const { return session_.sessionKey(); }
     ProjectState& projects() { return projects_; }
     UserOperationSink& operations() { return operations_; }
-    // What the login showed the user, for a failure's report.
-    const RecordingLoginUi& ui() const { return ui_; }
+    // What the login came to and would show the user, for a failure's report.
+    const LoginOutcome& outcome() const { return outcome_; }
 
   private:
     class IgnoredOperations final : public UserOperationSink {
@@ -81,7 +81,6 @@ class DevServiceClientLogin {
                              system_,
                              log_,
                              operations_,
-                             ui_,
                              DeploymentSettings{},
                              "Tembrix Client",
                              [](const std::string&) { return false; },
@@ -97,7 +96,7 @@ class DevServiceClientLogin {
     ServerClock serverClock_{localClock_, log_};
     SessionValues session_{serverClock_, *codec_};
     FixedSystemInfo system_;
-    RecordingLoginUi ui_;
+    LoginOutcome outcome_;
     IgnoredOperations operations_;
     ProjectState projects_;
     WinInetTransport winInet_{*codec_, log_};

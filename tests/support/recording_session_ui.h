@@ -51,6 +51,7 @@ class RecordingSessionUi final : public SessionUi {
     }
     void showMessageBox(const MessageBox& box, std::function<void(BoxAnswer)> onAnswer) override {
         add("messageBox " + box.caption + "|" + box.text);
+        boxes.push_back(box);
         pendingAnswer = std::move(onAnswer);
     }
     void showScreenshotNotification(const SlotValues& slot,
@@ -67,6 +68,11 @@ class RecordingSessionUi final : public SessionUi {
         played();
     }
     void openInBrowser(const std::string& address) override { add("openInBrowser " + address); }
+    void showUpgradeDialog(bool forced, const std::string& version, const std::string& address,
+                           std::function<void(bool)> onAnswer) override {
+        add(std::string(forced ? "forcedUpgrade " : "optionalUpgrade ") + version + " " + address);
+        pendingUpgrade = std::move(onAnswer);
+    }
     void quitApplication() override {
         add("quit");
         quitRequested = true;
@@ -77,6 +83,13 @@ class RecordingSessionUi final : public SessionUi {
         auto callback = std::exchange(pendingAnswer, nullptr);
         if (callback) {
             callback(answer);
+        }
+    }
+    // Answers the open upgrade dialog: true to upgrade.
+    void answerUpgrade(bool upgrade) {
+        auto callback = std::exchange(pendingUpgrade, nullptr);
+        if (callback) {
+            callback(upgrade);
         }
     }
     // Closes the open system message.
@@ -97,6 +110,8 @@ class RecordingSessionUi final : public SessionUi {
     std::vector<std::string> takeCalls() { return std::exchange(calls, {}); }
 
     std::vector<std::string> calls;
+    // Every message box shown, in order.
+    std::vector<MessageBox> boxes;
     TrayState tray;
     int timeWidgetRefreshes = 0;
     int trayIconChecks = 0;
@@ -105,6 +120,7 @@ class RecordingSessionUi final : public SessionUi {
     bool quitRequested = false;
     std::function<void(BoxAnswer)> pendingAnswer;
     std::function<void()> pendingClose;
+    std::function<void(bool)> pendingUpgrade;
     std::function<void(bool)> pendingDecision;
 
   private:

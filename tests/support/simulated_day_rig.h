@@ -31,7 +31,6 @@
 #include "tests/support/in_process_dev_service.h"
 #include "tests/support/in_process_transport.h"
 #include "tests/support/quick_sleep.h"
-#include "tests/support/recording_login_ui.h"
 #include "tests/support/recording_sender_session.h"
 #include "tests/support/scripted_uploader.h"
 #include "tests/support/temp_folder.h"
@@ -56,7 +55,8 @@ class SimulatedDayRig {
     // then signs its records and pings with the login's values and the sender's passes start.
     int logIn(const std::string& userName, const std::string& password) {
         login.setCredentials(userName, password);
-        const int result = login.LogIn(kDispatcher, HttpVariation::WinHttp);
+        lastLogin = login.LogIn(kDispatcher, HttpVariation::WinHttp);
+        const int result = lastLogin.result;
         if (result != LoginRequest::kLoggedIn) {
             return result;
         }
@@ -136,12 +136,13 @@ class SimulatedDayRig {
                                  [this](const std::string& body) { return service.handle(body); }};
     SessionValues session{tray.serverClock, *tray.codec};
     FixedSystemInfo system;
-    RecordingLoginUi loginUi;
+    // What the last login came to, for a failure's report.
+    LoginOutcome lastLogin;
     // The projects the login reply listed.
     ProjectList loginProjects;
     LoginRequest login{LoginServices{
         tray.config, Transports{transport, transport}, session, tray.serverClock, tray.clock,
-        *tray.codec, system, tray.log, tray.operations, loginUi, DeploymentSettings{}, "Tembrix",
+        *tray.codec, system, tray.log, tray.operations, DeploymentSettings{}, "Tembrix",
         [](const std::string&) { return true; }, [](bool) {},
         [this](std::string_view reply) {
             loginProjects = ParseProjectList(FindField(reply, "project"),

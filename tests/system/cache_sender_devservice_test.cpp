@@ -66,8 +66,9 @@ class CacheSenderDevServiceTest : public test::ClientDevServiceFixture {
     void SetUp() override {
         std::string output;
         ASSERT_TRUE(startService({}, output)) << output;
-        ASSERT_EQ(login().LogIn(dispatcher(false), HttpVariation::WinHttp), LoginRequest::kLoggedIn)
-            << ::testing::PrintToString(ui_.events);
+        const LoginOutcome outcome = login().LogIn(dispatcher(false), HttpVariation::WinHttp);
+        ASSERT_EQ(outcome.result, LoginRequest::kLoggedIn)
+            << (outcome.message ? outcome.message->text : std::string("no message"));
         rig_ = makeRig();
         writer_ = std::make_unique<SlotRecordWriter>(
             rig_->cacheFolder, rig_->imageFolder,
@@ -339,7 +340,8 @@ TEST_F(CacheSenderDevServiceTest, RecordWaitsWhileTheServiceIsDown) {
     std::string output;
     ASSERT_TRUE(restartService(output)) << output;
     // The service ends every session when it starts: the client logs in again.
-    ASSERT_EQ(login().LogIn(dispatcher(false), HttpVariation::WinHttp), LoginRequest::kLoggedIn);
+    ASSERT_EQ(login().LogIn(dispatcher(false), HttpVariation::WinHttp).result,
+              LoginRequest::kLoggedIn);
     rig_->sender.runPass();
     expectDelivered(kFirstSlot);
 }

@@ -6,14 +6,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/login_flow.h"
 #include "foundation/ascii_text.h"
 #include "foundation/config_keys.h"
 #include "foundation/server_info.h"
-#include "protocol/login_button.h"
 #include "protocol/login_messages.h"
 #include "protocol/login_request.h"
 #include "protocol/logout_request.h"
@@ -26,6 +27,8 @@
 #include "protocol/task_list_request.h"
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
+#include "tests/support/answered_login.h"
+#include "tests/support/login_flow_rig.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/system/support/client_devservice_fixture.h"
@@ -58,7 +61,18 @@ class ClientDevServiceTest : public ClientDevServiceFixture,
         return variation() == HttpVariation::WinInet ? winInet_ : winHttp_;
     }
 
-    int logIn() { return login().LogIn(address(), variation()); }
+    // One login at the service; an upgrade offer is answered with `confirmUpgrade_` as the login
+    // dialog's step would, and a declined optional one goes on with the login.
+    int logIn() {
+        outcome_ = login().LogIn(address(), variation());
+        answered_ = test::AnswerLogin(outcome_, confirmUpgrade_);
+        if (answered_.goesOn) {
+            outcome_ = login().acceptOffer();
+        }
+        return outcome_.result;
+    }
+    // The message the last login's outcome carried; empty for none.
+    std::string message() const { return outcome_.message ? outcome_.message->text : ""; }
 
     bool ping(bool synchronise) {
         ServerPing ping(sessionServices(), serverClock_);
@@ -77,22 +91,19 @@ class ClientDevServiceTest : public ClientDevServiceFixture,
         config_.write(cfg::kServerProtocol, https() ? "https" : "http");
         config_.write(cfg::kServerValidateCert, "0");
         config_.write(cfg::kHttpVariation, HttpVariationName(variation()));
-        LoginButtonServices services{config_,
-                                     secrets_,
-                                     builtIn_,
-                                     log_,
-                                     operations_,
-                                     ui_,
-                                     login(),
-                                     "Tembrix Client",
-                                     [this] { return HasActiveProject(loginProjects_); },
-                                     [this] { ++sessionsStarted_; },
-                                     [this] {
-                                         loggedOut_ = gDoLogout(sessionServices(), login().target(),
-                                                                {"<activityhistory/>", ""});
-                                     }};
-        return OnLoginButton({userName, kPassword, false}, services);
+        rig_.emplace(test::LoginFlowRigParts{
+            config_, secrets_, builtIn_, log_, operations_, login(),
+            [this] { return HasActiveProject(loginProjects_); }, [this] { ++sessionsStarted_; },
+            [this] {
+                loggedOut_ =
+                    gDoLogout(sessionServices(), login().target(), {"<activityhistory/>", ""});
+            }});
+        return rig_->press({userName, kPassword, false}).value_or(LoginButtonOutcome::Ignored);
     }
+
+    // What the login button's step showed: its message boxes and its other calls.
+    const std::vector<MessageBox>& boxes() const { return rig_->ui.boxes; }
+    const std::vector<std::string>& shown() const { return rig_->ui.calls; }
 
     std::string serviceLocation() const {
         return "127.0.0.1:" + std::to_string(https() ? httpsPort_ : httpPort_);
@@ -106,17 +117,22 @@ class ClientDevServiceTest : public ClientDevServiceFixture,
     BuiltInServers builtIn_{ClosedLocation(), ClosedLocation(), ClosedLocation()};
     int sessionsStarted_ = 0;
     bool loggedOut_ = false;
+    // The last login and what the step made of it.
+    LoginOutcome outcome_;
+    test::AnsweredLogin answered_;
+    bool confirmUpgrade_ = false;
+    std::optional<test::LoginFlowRig> rig_;
 };
 
 TEST_P(ClientDevServiceTest, SessionRequestsAreAcceptedFromLoginToLogout) {
-    ASSERT_EQ(logIn(), LoginRequest::kLoggedIn) << ::testing::PrintToString(ui_.events);
+    ASSERT_EQ(logIn(), LoginRequest::kLoggedIn) << message();
     EXPECT_EQ(session_.userId(), "12");
     EXPECT_EQ(session_.sessionKey().size(), 40u);
     EXPECT_EQ(serverClock_.readings.size(), 1u) << "the login reply's clock was read";
     EXPECT_TRUE(login().options().loggedIn);
     EXPECT_EQ(login().target().address, address());
     EXPECT_EQ(login().target().variation, variation());
-    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_FALSE(outcome_.message);
 
     ProjectList list;
     ASSERT_TRUE(DoGetProject(projectContext(), list));
@@ -250,25 +266,22 @@ TEST_P(ClientDevServiceTest, LoginRefusalsAndFailuresGiveTheClientsOutcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(injectFault("clear=1"));
-        ui_.messages.clear();
-        ui_.events.clear();
-        ui_.quits = 0;
         if (c.fault != nullptr) {
             ASSERT_TRUE(injectFault(c.fault));
         }
         login().setCredentials(kUserName, c.fault == nullptr ? "wrong" : kPassword);
         EXPECT_EQ(logIn(), c.result);
         if (c.message == nullptr) {
-            EXPECT_TRUE(ui_.messages.empty());
+            EXPECT_FALSE(outcome_.message);
         } else {
-            ASSERT_EQ(ui_.messages.size(), 1u);
-            EXPECT_EQ(ui_.messages[0].text, c.message);
-            EXPECT_EQ(ui_.messages[0].title, c.title);
-            EXPECT_EQ(ui_.messages[0].icon, MessageIcon::Warning);
+            ASSERT_TRUE(outcome_.message);
+            EXPECT_EQ(outcome_.message->text, c.message);
+            EXPECT_EQ(outcome_.message->caption, c.title);
+            EXPECT_TRUE(outcome_.message->warning);
         }
-        EXPECT_EQ(ui_.events, c.dialogs);
-        EXPECT_EQ(ui_.quits, c.quits);
-        EXPECT_TRUE(ui_.opened.empty());
+        EXPECT_EQ(answered_.dialogs, c.dialogs);
+        EXPECT_EQ(answered_.quits, c.quits);
+        EXPECT_TRUE(answered_.opened.empty());
         EXPECT_EQ(session_.userId(), "") << "no session values set";
     }
 }
@@ -280,9 +293,9 @@ TEST_P(ClientDevServiceTest, ClockTooFarOffEndsTheClient) {
     seed_ = std::string("[service]\ncheck_login_time = yes\n") + seed_;
     start({});
     EXPECT_EQ(logIn(), LoginRequest::kRefused);
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].text, login_text::kClockTooFarOff);
-    EXPECT_EQ(ui_.quits, 1);
+    ASSERT_TRUE(outcome_.message);
+    EXPECT_EQ(outcome_.message->text, login_text::kClockTooFarOff);
+    EXPECT_EQ(answered_.quits, 1);
     EXPECT_EQ(session_.userId(), "");
 }
 
@@ -331,8 +344,8 @@ TEST_P(ClientDevServiceTest, FailoverReachesTheFirstBackupWithTheSameTransport) 
 
 TEST_P(ClientDevServiceTest, EveryServerDownEndsInNoConnection) {
     EXPECT_EQ(pressLogin(ClosedLocation(), ClosedLocation()), LoginButtonOutcome::NoConnection);
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].text, "Cannot connect to the server. Please try again later.");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "Cannot connect to the server. Please try again later.");
     EXPECT_EQ(sessionsStarted_, 0);
 
     const std::vector<RecordedPost> posts = allPosts();
@@ -425,26 +438,25 @@ TEST_P(ClientRefusalTest, OptionalUpgradeDeclinedLogsInAndAcceptedEndsTheClient)
     const std::string offer = "optional 1.7 https://127.0.0.1/download/client-1.7";
     login().setCredentials("olga@example.com", kPassword);
     EXPECT_EQ(logIn(), LoginRequest::kLoggedIn);
-    EXPECT_EQ(ui_.events, std::vector<std::string>{offer});
-    EXPECT_EQ(ui_.quits, 0);
+    EXPECT_EQ(answered_.dialogs, std::vector<std::string>{offer});
+    EXPECT_EQ(answered_.quits, 0);
     EXPECT_EQ(session_.userId(), "20");
 
-    ui_.events.clear();
-    ui_.confirmUpgrade = true;
+    confirmUpgrade_ = true;
     EXPECT_EQ(logIn(), LoginRequest::kRefused);
-    EXPECT_EQ(ui_.events, std::vector<std::string>{offer});
-    EXPECT_EQ(ui_.opened, std::vector<std::string>{"https://127.0.0.1/download/client-1.7"});
-    EXPECT_EQ(ui_.quits, 1);
-    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(answered_.dialogs, std::vector<std::string>{offer});
+    EXPECT_EQ(answered_.opened, std::vector<std::string>{"https://127.0.0.1/download/client-1.7"});
+    EXPECT_EQ(answered_.quits, 1);
+    EXPECT_FALSE(outcome_.message);
 }
 
 TEST_P(ClientRefusalTest, NoActiveProjectLogsOutAgain) {
     EXPECT_EQ(pressLoginAs("nina@example.com"), LoginButtonOutcome::NoActiveProject);
     ASSERT_EQ(loginProjects_.size(), 1u);
     EXPECT_FALSE(loginProjects_[0].active);
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].text, login_text::kNoActiveProject);
-    EXPECT_EQ(ui_.messages[0].title, std::string("Tembrix Client") + login_text::kErrorCaption);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, login_text::kNoActiveProject);
+    EXPECT_EQ(boxes()[0].caption, std::string("Tembrix Client") + login_text::kErrorCaption);
     EXPECT_EQ(sessionsStarted_, 0);
     EXPECT_TRUE(loggedOut_) << "the service accepted the logout";
     EXPECT_FALSE(ping(false)) << "the session has ended at the service";
@@ -459,19 +471,17 @@ TEST_P(ClientRefusalTest, SystemMessageAtLoginIsShownOnce) {
         const char* primary;  // the primary server location afterwards; none: the service's
     };
     const Case cases[] = {
-        {"sam@example.com", "sysmessage Service notice|Maintenance at 22:00|0",
+        {"sam@example.com", "systemMessage Service notice|Maintenance at 22:00|0",
          LoginButtonOutcome::SessionStarted, 0, "127.0.0.1:9"},
-        {"quinn@example.com", "sysmessage Moved|This service has moved|1",
+        {"quinn@example.com", "systemMessage Moved|This service has moved|1",
          LoginButtonOutcome::LoggedInAndQuitting, 1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userName);
-        ui_.events.clear();
-        ui_.quits = 0;
         EXPECT_EQ(pressLoginAs(c.userName), c.outcome);
-        EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), c.shown), 1)
-            << ::testing::PrintToString(ui_.events);
-        EXPECT_EQ(ui_.quits, c.quits);
+        EXPECT_EQ(std::count(shown().begin(), shown().end(), c.shown), 1)
+            << ::testing::PrintToString(shown());
+        EXPECT_EQ(std::count(shown().begin(), shown().end(), "quit"), c.quits);
         EXPECT_EQ(config_.read(cfg::kServerHostName),
                   c.primary != nullptr ? c.primary : serviceLocation());
         EXPECT_TRUE(login().options().sysMessageBody.empty()) << "forgotten once shown";
@@ -565,7 +575,7 @@ TEST_P(CertificateCheckTest, SelfSignedCertificatePassesOnlyWithTheCheckOff) {
 
 TEST_P(CertificateCheckTest, LoginWithTheCheckOnGetsNoUsableReply) {
     login().setCertificateCheck(true);
-    EXPECT_EQ(login().LogIn(dispatcher(true), GetParam()), LoginRequest::kNoUsableReply);
+    EXPECT_EQ(login().LogIn(dispatcher(true), GetParam()).result, LoginRequest::kNoUsableReply);
     EXPECT_TRUE(operationLogged(",12175)")) << ::testing::PrintToString(operations_.items());
     EXPECT_EQ(session_.userId(), "");
 }
@@ -578,7 +588,7 @@ TEST_P(CertificateCheckTest, LoginTrustingTheServiceCertificateSucceeds) {
     LoginRequest trusting(loginServices(Transports{winInet, winHttp}));
     trusting.setCredentials(kUserName, kPassword);
     trusting.setCertificateCheck(true);
-    EXPECT_EQ(trusting.LogIn(dispatcher(true), GetParam()), LoginRequest::kLoggedIn);
+    EXPECT_EQ(trusting.LogIn(dispatcher(true), GetParam()).result, LoginRequest::kLoggedIn);
     EXPECT_EQ(session_.userId(), "12");
 }
 

@@ -223,7 +223,7 @@ class SessionMaintenanceTest : public ClientDevServiceFixture,
 
     int logInAs(const std::string& userName) {
         login().setCredentials(userName, kPassword);
-        return login().LogIn(dispatcher(https()), variation());
+        return login().LogIn(dispatcher(https()), variation()).result;
     }
 
     const RequestTarget& target() { return login().target(); }

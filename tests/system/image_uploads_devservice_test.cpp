@@ -279,8 +279,9 @@ class ImageUploadsDevServiceTest : public test::ClientDevServiceFixture {
         caBundle_ = folder_ / "service.db.cert.pem";
         ASSERT_TRUE(test::FileExists(caBundle_));
         setenv("SSL_CERT_FILE", caBundle_.c_str(), 1);
-        ASSERT_EQ(login().LogIn(dispatcher(false), HttpVariation::WinHttp), LoginRequest::kLoggedIn)
-            << ::testing::PrintToString(ui_.events);
+        const LoginOutcome outcome = login().LogIn(dispatcher(false), HttpVariation::WinHttp);
+        ASSERT_EQ(outcome.result, LoginRequest::kLoggedIn)
+            << (outcome.message ? outcome.message->text : std::string("no message"));
         addSecret(kStorageKey);
         rig_ = std::make_unique<UploadRig>(folder_.path(), caBundle_, folder_ / "xdg/runtime",
                                            sessionServices(), login().target(), state_, operations_,

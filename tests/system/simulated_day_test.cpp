@@ -114,7 +114,7 @@ struct DayFiles {
 
 void LogInAndStart(SimulatedDayRig& day) {
     ASSERT_EQ(day.logIn("alice@example.com", "Pa55 w0rd!x"), LoginRequest::kLoggedIn)
-        << ::testing::PrintToString(day.loginUi.events);
+        << (day.lastLogin.message ? day.lastLogin.message->text : std::string("no message"));
     std::set<std::string> listed;
     for (const ProjectRecord& project : day.loginProjects) {
         listed.insert(project.id);

@@ -118,6 +118,24 @@ TEST(RealtimeEventLoop, RunsPostsAndTimersOnItsThreadUntilQuit) {
     EXPECT_EQ(ran.back(), "ticked");
 }
 
+// A quit ends one run; what was posted after it runs in the next.
+TEST(RealtimeEventLoop, RunsAgainAfterAQuit) {
+    RealtimeEventLoop loop;
+    std::vector<std::string> ran;
+    loop.post([&] {
+        ran.push_back("first");
+        loop.quit();
+        loop.post([&] {
+            ran.push_back("second");
+            loop.quit();
+        });
+    });
+    loop.run();
+    EXPECT_EQ(ran, std::vector<std::string>{"first"});
+    loop.run();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+}
+
 // A timer armed from another thread while the loop waits for a much later one is not held up
 // by it.
 TEST(RealtimeEventLoop, ATimerArmedWhileWaitingIsSeen) {

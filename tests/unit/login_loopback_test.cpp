@@ -34,7 +34,8 @@ TEST(LoginLoopbackTest, ServiceVerifiesTheTokenAndTheSessionIsSigned) {
     LoginRequest& login = h.login();
     login.setCertificateCheck(true);
 
-    EXPECT_EQ(login.LogIn(server.address("/vud3/dispatcher.php"), HttpVariation::WinInet), 1);
+    EXPECT_EQ(login.LogIn(server.address("/vud3/dispatcher.php"), HttpVariation::WinInet).result,
+              1);
     EXPECT_NE(received.find("&username=jane%40example%2Ecom&"), std::string::npos);
     EXPECT_EQ(h.serverClock_.readings(), std::vector<int64_t>{1790000900});
     EXPECT_EQ(h.session_.userId(), "5");

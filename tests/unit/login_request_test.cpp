@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/login_transport.h"
+#include "tests/support/answered_login.h"
 #include "tests/support/login_session.h"
 
 namespace tx {
@@ -37,7 +38,7 @@ class LoginRequestTest : public test::LoginSessionTest {
 
     int logInWith(const std::string& reply) {
         winInet_.reply(reply);
-        return login_.LogIn(test::kPrimary, HttpVariation::WinInet);
+        return login_.LogIn(test::kPrimary, HttpVariation::WinInet).result;
     }
 };
 
@@ -76,7 +77,7 @@ TEST_F(LoginRequestTest, ConfigurationTurnsPutUrlsOffAndAsksForASimpleSession) {
 
 TEST_F(LoginRequestTest, WinHttpVariationPostsThroughWinHttp) {
     winHttp_.reply(Accepted());
-    EXPECT_EQ(login_.LogIn(test::kPrimary, HttpVariation::WinHttp), 1);
+    EXPECT_EQ(login_.LogIn(test::kPrimary, HttpVariation::WinHttp).result, 1);
     EXPECT_TRUE(winInet_.posts.empty());
     EXPECT_EQ(winHttp_.posts.size(), 1u);
     EXPECT_EQ(login_.target().variation, HttpVariation::WinHttp);
@@ -98,7 +99,7 @@ TEST_F(LoginRequestTest, SessionValuesFromTheReplyInEachSigningKeyMode) {
         h.useCredentials(kUser, kPassword);
         LoginRequest& login = h.login();
         h.winInet_.reply(Accepted(c.extra));
-        ASSERT_EQ(login.LogIn(test::kPrimary, HttpVariation::WinInet), 1) << c.extra;
+        ASSERT_EQ(login.LogIn(test::kPrimary, HttpVariation::WinInet).result, 1) << c.extra;
         const auto session = h.session_.snapshot();
         EXPECT_EQ(session->userId, "77");
         EXPECT_EQ(session->sessionKey, kSessionKey);
@@ -115,7 +116,7 @@ TEST_F(LoginRequestTest, Md5ModeUsesTheSameDigestOnEveryServer) {
     const LoginTransportOutcome outcome = RunLoginTransportProcedure(
         {test::kPrimary, test::kBackup, ""}, HttpVariation::WinInet,
         [this](const std::string& address, HttpVariation variation) {
-            return login_.LogIn(address, variation);
+            return login_.LogIn(address, variation).result;
         },
         operations_, log_);
     ASSERT_EQ(outcome.result, 1);
@@ -225,27 +226,44 @@ TEST_F(LoginRequestTest, RepliesGiveTheirOutcomeAndMessage) {
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::LoginSession h;
-        h.ui_.confirmUpgrade = c.confirmUpgrade;
         h.useCredentials(kUser, kPassword);
         LoginRequest& login = h.login();
         h.winInet_.reply(c.reply);
-        EXPECT_EQ(login.LogIn(test::kPrimary, HttpVariation::WinInet), c.result);
-        if (c.message.empty()) {
-            EXPECT_TRUE(h.ui_.messages.empty());
-        } else {
-            ASSERT_EQ(h.ui_.messages.size(), 1u);
-            EXPECT_EQ(h.ui_.messages[0].text, c.message);
-            EXPECT_EQ(h.ui_.messages[0].title, c.title);
-            EXPECT_EQ(h.ui_.messages[0].icon, MessageIcon::Warning);
+        LoginOutcome outcome = login.LogIn(test::kPrimary, HttpVariation::WinInet);
+        const test::AnsweredLogin answered = test::AnswerLogin(outcome, c.confirmUpgrade);
+        if (answered.goesOn) {
+            EXPECT_EQ(outcome.result, 0) << "the login waits for the answer";
+            EXPECT_EQ(h.session_.userId(), "");
+            outcome = login.acceptOffer();
         }
-        EXPECT_EQ(h.ui_.quits, c.quits);
-        EXPECT_EQ(h.ui_.events, c.dialogs);
-        EXPECT_EQ(h.ui_.opened, c.opened);
+        EXPECT_EQ(outcome.result, c.result);
+        if (c.message.empty()) {
+            EXPECT_FALSE(outcome.message);
+        } else {
+            ASSERT_TRUE(outcome.message);
+            EXPECT_EQ(outcome.message->text, c.message);
+            EXPECT_EQ(outcome.message->caption, c.title);
+            EXPECT_TRUE(outcome.message->warning);
+        }
+        EXPECT_EQ(answered.quits, c.quits);
+        EXPECT_EQ(answered.dialogs, c.dialogs);
+        EXPECT_EQ(answered.opened, c.opened);
         EXPECT_EQ(h.session_.userId(), c.result == 1 ? "77" : "");
         EXPECT_EQ(login.options().loggedIn, c.result == 1);
         EXPECT_EQ(h.serverClock_.readings().size(), 1u);
         h.expectNoSecretLogged();
     }
+}
+
+// Only the reply of the last login that offered the optional upgrade can go on.
+TEST_F(LoginRequestTest, OnlyAnOfferedReplyGoesOn) {
+    EXPECT_EQ(login_.acceptOffer().result, -1) << "no offer";
+    winInet_.reply(Accepted("&version=1.7&upgradeurl=https://get.example/client"));
+    ASSERT_TRUE(login_.LogIn(test::kPrimary, HttpVariation::WinInet).upgrade);
+    winInet_.reply("statuscode=0");
+    EXPECT_EQ(login_.LogIn(test::kPrimary, HttpVariation::WinInet).result, 0);
+    EXPECT_EQ(login_.acceptOffer().result, -1) << "a later login forgets the offer";
+    EXPECT_EQ(session_.userId(), "");
 }
 
 TEST_F(LoginRequestTest, ClockTakesTheServerTimeWhateverTheStatus) {
@@ -259,18 +277,20 @@ TEST_F(LoginRequestTest, ClockTakesTheServerTimeWhateverTheStatus) {
 }
 
 TEST_F(LoginRequestTest, ReplyWithoutStatusIsNoUsableReply) {
-    EXPECT_EQ(logInWith("servertime=1790001000&userid=5"), -1);
+    winInet_.reply("servertime=1790001000&userid=5");
+    const LoginOutcome outcome = login_.LogIn(test::kPrimary, HttpVariation::WinInet);
+    EXPECT_EQ(outcome.result, -1);
+    EXPECT_FALSE(outcome.message) << "nothing shown";
     EXPECT_TRUE(serverClock_.readings().empty());
     EXPECT_TRUE(log_.contains("trace|Login|No status code returned, wrong reply format."));
     EXPECT_EQ(operations_.items().back(),
               std::string("login|URL=") + test::kPrimary + ", v=wininet, status=");
-    EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(session_.userId(), "");
 }
 
 TEST_F(LoginRequestTest, TransportFailuresAreNoUsableReply) {
     winInet_.fail(404, 0);
-    EXPECT_EQ(login_.LogIn(test::kPrimary, HttpVariation::WinInet), -1);
+    EXPECT_EQ(login_.LogIn(test::kPrimary, HttpVariation::WinInet).result, -1);
     EXPECT_TRUE(log_.contains("trace|Login|After SendHttpPostUsingWinInet, status=0"));
     EXPECT_TRUE(log_.contains(
         "main|[Login]|(WinInet) Receive **Invalid Status** (HttpStatus=404 LastError=0)"));
@@ -279,7 +299,7 @@ TEST_F(LoginRequestTest, TransportFailuresAreNoUsableReply) {
               std::string("login|Wininet Failed (0,0) (") + test::kPrimary + ")");
 
     winHttp_.fail(0, 12007);
-    EXPECT_EQ(login_.LogIn(test::kBackup, HttpVariation::WinHttp), -1);
+    EXPECT_EQ(login_.LogIn(test::kBackup, HttpVariation::WinHttp).result, -1);
     EXPECT_TRUE(log_.contains("trace|Login|After httpClient.SendHttpRequest, status=0"));
     EXPECT_TRUE(
         log_.contains("trace|[Login]|Receive **Invalid Status** (HttpStatus=0 LastError=12007)"));

@@ -211,7 +211,7 @@ TEST(LoginSessionOptionsThroughLoginTest, AcceptedLoginKeepsOptionsAndLogsThem) 
     std::string reply = kFullReply;
     reply.replace(reply.find("1790000500"), 10, std::to_string(kSeptember20At3));
     h.winInet_.reply(reply);
-    ASSERT_EQ(login.LogIn(test::kPrimary, HttpVariation::WinInet), 1);
+    ASSERT_EQ(login.LogIn(test::kPrimary, HttpVariation::WinInet).result, 1);
     EXPECT_EQ(login.options().hookVersion, 2);
     EXPECT_EQ(h.config_.read(cfg::kTaskRemindInterval), "20");
     EXPECT_TRUE(
