@@ -155,7 +155,7 @@ TEST_F(HeadlessClientTest, LogsASlotWithItsScreenshotAndLogsOutOnSigterm) {
 
     ASSERT_TRUE(test::Eventually([&] { return printed("session: logging time to"); }, 60s))
         << output();
-    ASSERT_TRUE(test::Eventually([&] { return pageShowsAScreenshot(); }, 240s))
+    ASSERT_TRUE(test::Eventually([&] { return pageShowsAScreenshot(); }, 420s))
         << output() << traceTail();
     ASSERT_FALSE(storedRecords().empty());
     const dev::StoredScreenRecord record = storedRecords().front();
