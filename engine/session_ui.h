@@ -85,6 +85,8 @@ class SessionUi {
     virtual void playSound(const std::string& fileName, std::function<void()> played) = 0;
     // Opens an http or https address in the default browser.
     virtual void openInBrowser(const std::string& address) = 0;
+    // Opens a file with the desktop's default program for its kind; nothing comes back.
+    virtual void openFile(const std::string& path) = 0;
 
     // Ends the program once control returns to its event loop.
     virtual void quitApplication() = 0;

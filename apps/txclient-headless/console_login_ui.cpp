@@ -26,12 +26,4 @@ void ConsoleLoginUi::showSystemMessage(const std::string& title, const std::stri
                  (shutdown == 1 ? " (the client ends)" : ""));
 }
 
-void ConsoleLoginUi::showWarning(const std::string& text, const std::string& title) {
-    console_.say("message: " + title + ": " + text);
-}
-
-void ConsoleLoginUi::showMessage(const std::string& text) {
-    console_.say("message: " + text);
-}
-
 }  // namespace tx

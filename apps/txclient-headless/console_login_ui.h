@@ -3,15 +3,13 @@
 #include <string>
 
 #include "apps/txclient-headless/console_lines.h"
-#include "foundation/client_startup.h"
 #include "protocol/login_ui.h"
-#include "protocol/projects_ui.h"
 
 namespace tx {
 
-// The login, the project and task requests and the start-up speak through this: each message a
-// line on the console. Upgrades are never confirmed (the headless client does not install).
-class ConsoleLoginUi final : public LoginUi, public ProjectsUi, public StartupUi {
+// The login speaks through this: each message a line on the console. Upgrades are never
+// confirmed (the headless client does not install).
+class ConsoleLoginUi final : public LoginUi {
   public:
     explicit ConsoleLoginUi(ConsoleLines& console) : console_(console) {}
 
@@ -29,12 +27,6 @@ class ConsoleLoginUi final : public LoginUi, public ProjectsUi, public StartupUi
     void focusUserName() override {}
     bool taskDialogExists() const override { return false; }
     bool projectDialogExists() const override { return false; }
-
-    // ProjectsUi
-    void showWarning(const std::string& text, const std::string& title) override;
-
-    // StartupUi
-    void showMessage(const std::string& text) override;
 
     // The login asked for the program to end.
     bool quitRequested() const { return quitRequested_; }

@@ -83,6 +83,10 @@ void ConsoleSessionUi::openInBrowser(const std::string&) {
     console_.say("browser: a page of the service was asked for (not opened without a desktop)");
 }
 
+void ConsoleSessionUi::openFile(const std::string& path) {
+    console_.say("file: " + path + " (not opened without a desktop)");
+}
+
 void ConsoleSessionUi::quitApplication() {
     console_.say("quit");
     if (quit_) {

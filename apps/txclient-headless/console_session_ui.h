@@ -47,6 +47,7 @@ class ConsoleSessionUi final : public SessionUi, public IdleCheckView {
     void closeScreenshotNotification() override {}
     void playSound(const std::string& fileName, std::function<void()> played) override;
     void openInBrowser(const std::string& address) override;
+    void openFile(const std::string& path) override;
     void quitApplication() override;
 
     // IdleCheckView

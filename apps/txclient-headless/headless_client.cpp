@@ -8,6 +8,7 @@
 #include "engine/auxiliary_screenshots.h"
 #include "engine/client_session_lifecycle.h"
 #include "engine/ctray.h"
+#include "engine/project_request_steps.h"
 #include "engine/screenshot_slot_capturer.h"
 #include "engine/tray_session_link.h"
 #include "foundation/config_keys.h"
@@ -299,11 +300,12 @@ bool HeadlessClient::chooseProjectAndTask(const HeadlessOptions& options) {
     }
     projects_.setProjectBeingEdited(index);
     const ProjectRequestContext context{
-        sender_,  session_,       [this] { return login_.target(); },
-        config_,  *codec_,        logs_,
-        loginUi_, running_->link, projects_};
-    int tokenRefresh = 0;
-    if (!GetActivity(context, *index, tokenRefresh)) {
+        sender_, session_, [this] { return login_.target(); }, config_, *codec_, logs_, projects_};
+    // Before the session's loop runs: the request on this thread, then what it found shown on
+    // the console, whose boxes answer at once.
+    const TaskListOutcome tasks = GetActivity(context, *index);
+    FinishProjectRequest(tasks, ui_, running_->link, {});
+    if (!tasks.ok) {
         p_.console.say("task: the task list of \"" + list[*index].name + "\" could not be read");
         return false;
     }

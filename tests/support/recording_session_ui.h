@@ -11,6 +11,13 @@
 
 namespace tx::test {
 
+// A message box as the user saw it: its text and its title.
+struct ShownMessage {
+    std::string text;
+    std::string title;
+    friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+};
+
 // Keeps every call of the session as one line ("openProjectDialog 100078") and holds the
 // callbacks of open message boxes and system messages until the test answers them.
 class RecordingSessionUi final : public SessionUi {
@@ -51,6 +58,7 @@ class RecordingSessionUi final : public SessionUi {
     }
     void showMessageBox(const MessageBox& box, std::function<void(BoxAnswer)> onAnswer) override {
         add("messageBox " + box.caption + "|" + box.text);
+        boxes.push_back(box);
         pendingAnswer = std::move(onAnswer);
     }
     void showScreenshotNotification(const SlotValues& slot,
@@ -67,6 +75,7 @@ class RecordingSessionUi final : public SessionUi {
         played();
     }
     void openInBrowser(const std::string& address) override { add("openInBrowser " + address); }
+    void openFile(const std::string& path) override { add("openFile " + path); }
     void quitApplication() override {
         add("quit");
         quitRequested = true;
@@ -96,7 +105,18 @@ class RecordingSessionUi final : public SessionUi {
     // The lines since the last call, so a test can look at one step at a time.
     std::vector<std::string> takeCalls() { return std::exchange(calls, {}); }
 
+    // The text and caption of every message box shown, in order.
+    std::vector<ShownMessage> shownBoxes() const {
+        std::vector<ShownMessage> shown;
+        for (const MessageBox& box : boxes) {
+            shown.push_back({box.text, box.caption});
+        }
+        return shown;
+    }
+
     std::vector<std::string> calls;
+    // Every message box shown, in order.
+    std::vector<MessageBox> boxes;
     TrayState tray;
     int timeWidgetRefreshes = 0;
     int trayIconChecks = 0;
