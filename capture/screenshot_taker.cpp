@@ -385,7 +385,7 @@ int ScreenshotTaker::SS_DoBlurImage(const std::string& path, int level) {
     return result;
 }
 
-int ScreenshotTaker::RunMonitorTest(CaptureUi& ui) {
+MonitorTestResult ScreenshotTaker::RunMonitorTest() {
     constexpr const char* kName = "[OnBnClickedButtonTestMonitor]";
     trace(kName, "About to detect number of monitors");
     std::vector<std::string> sizes;
@@ -402,29 +402,22 @@ int ScreenshotTaker::RunMonitorTest(CaptureUi& ui) {
     for (int i = 0; i < count; ++i) {
         text += "\nMonitor #" + std::to_string(i + 1) + " -- " + sizes[static_cast<size_t>(i)];
     }
-    ui.showInformation("Monitor Information", text);
-    return count;
+    return MonitorTestResult{count, text};
 }
 
-void ScreenshotTaker::RunCaptureTest(CaptureUi& ui, const std::string& supportEmail) {
+CaptureTestShot ScreenshotTaker::CaptureTestFirstTry() {
     const int64_t t = s_.clock.wallSeconds();
     TakeScreenshotUsingNirCmd(t, true, false, true);
-    ui.openFile(s_.currentPaths.get().screenshot);
-    if (ui.askYesNo("Confirm", "Does the screen capture look correct?")) {
-        s_.config.write(cfg::kScreenshotCaptureMethod, "1");
-        return;
-    }
-    ui.showMessage("Let's try something else. Please click OK button to proceed.");
+    return CaptureTestShot{t, s_.currentPaths.get().screenshot};
+}
+
+CaptureTestShot ScreenshotTaker::CaptureTestSecondTry(int64_t t) {
     TakeScreenshot2(t, true, false, true);
-    ui.openFile(s_.currentPaths.get().screenshot);
-    if (ui.askYesNo("Confirm", "Does it look correct now?")) {
-        s_.config.write(cfg::kScreenshotCaptureMethod, "2");
-        return;
-    }
-    ui.showMessage(
-        "It looks that the screen cannot be captured correctly.\nPlease contact "
-        "Tembrix Support (" +
-        supportEmail + ").");
+    return CaptureTestShot{t, s_.currentPaths.get().screenshot};
+}
+
+void ScreenshotTaker::StoreCaptureMethod(int method) {
+    s_.config.write(cfg::kScreenshotCaptureMethod, std::to_string(method));
 }
 
 }  // namespace tx

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "capture/capture_ui.h"
+#include "capture/capture_test_texts.h"
 #include "capture/current_paths.h"
 #include "capture/image.h"
 #include "capture/webcam.h"
@@ -65,10 +65,18 @@ class ScreenshotTaker {
     // Runs the blur program on the screenshot; 0 only when it replaced the file in time.
     int SS_DoBlurImage(const std::string& path, int level);
 
-    // The preferences' "Test Monitor(s)": captures every monitor and shows their sizes.
-    int RunMonitorTest(CaptureUi& ui);
-    // The preferences' "Test Capture": tries methods 1 and 2 and stores the one the user accepts.
-    void RunCaptureTest(CaptureUi& ui, const std::string& supportEmail);
+    // The preferences' "Test Monitor(s)": captures every monitor and lists their sizes for the
+    // information box the caller shows.
+    MonitorTestResult RunMonitorTest();
+
+    // The preferences' "Test Capture", whose questions the caller asks. The first try: method 1
+    // with the test flag, its time stamp the computer's own clock now.
+    CaptureTestShot CaptureTestFirstTry();
+    // The second try, after the first was refused: method 2 with the test flag and the first
+    // try's time stamp (method 2 then names its files after the server time).
+    CaptureTestShot CaptureTestSecondTry(int64_t t);
+    // Keeps the method whose capture the user accepted.
+    void StoreCaptureMethod(int method);
 
   private:
     struct Frame {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/work_then_step.h"
 #include "foundation/ascii_text.h"
 #include "foundation/login_info.h"
 #include "foundation/login_reply_config.h"
@@ -58,14 +59,8 @@ void LoginFlow::OnLoginButton(const LoginDialogFields& fields, Done done) {
 
 // The work blocks on the network, so it runs on the task runner; the step goes on on the loop.
 void LoginFlow::runWork(std::function<LoginOutcome()> work) {
-    p_.tasks.run([this, work = std::move(work), loop = &p_.loop, alive = std::weak_ptr(alive_)] {
-        LoginOutcome outcome = work();
-        loop->post([this, outcome = std::move(outcome), alive] {
-            if (alive.lock()) {
-                showOutcome(outcome);
-            }
-        });
-    });
+    RunWorkThenStep(p_.tasks, p_.loop, std::move(work),
+                    lifetime_.guard([this](const LoginOutcome& outcome) { showOutcome(outcome); }));
 }
 
 void LoginFlow::showOutcome(const LoginOutcome& outcome) {

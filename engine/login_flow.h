@@ -8,6 +8,7 @@
 #include "engine/event_loop.h"
 #include "engine/login_dialog_view.h"
 #include "engine/session_ui.h"
+#include "engine/step_lifetime.h"
 #include "engine/task_runner.h"
 #include "foundation/config_store.h"
 #include "foundation/logger.h"
@@ -112,8 +113,8 @@ class LoginFlow {
     std::string userName_;
     Done done_;
     bool running_ = false;
-    // Tells steps queued on the loop whether this object still exists.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Steps queued on the loop do nothing once this object has gone.
+    StepLifetime lifetime_;
 };
 
 }  // namespace tx

@@ -90,6 +90,8 @@ class SessionUi {
     virtual void showUpgradeDialog(bool forced, const std::string& version,
                                    const std::string& address,
                                    std::function<void(bool upgrade)> onAnswer) = 0;
+    // Opens a file with the desktop's default program for its kind; nothing comes back.
+    virtual void openFile(const std::string& path) = 0;
 
     // Ends the program once control returns to its event loop.
     virtual void quitApplication() = 0;

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/work_then_step.h"
+
 namespace tx {
 namespace {
 
@@ -58,15 +60,10 @@ void TimeSync::DoTimeCheckAndSync(bool force, Completion done) {
     running_ = true;
     // The ping blocks until the reply or the transport's time-out, so it runs off the loop and
     // the check finishes on the loop.
-    runner_.run([this, ping = ping_, loop = &loop_, force, local, done = std::move(done),
-                 alive = std::weak_ptr(alive_)] {
-        const bool succeeded = ping();
-        loop->post([this, force, succeeded, local, done, alive] {
-            if (alive.lock()) {
-                finish(force, succeeded, local, done);
-            }
-        });
-    });
+    RunWorkThenStep(runner_, loop_, ping_,
+                    lifetime_.guard([this, force, local, done = std::move(done)](bool succeeded) {
+                        finish(force, succeeded, local, done);
+                    }));
 }
 
 void TimeSync::finish(bool force, bool succeeded, int64_t localBefore, const Completion& done) {

@@ -6,6 +6,7 @@
 
 #include "engine/event_loop.h"
 #include "engine/server_clock.h"
+#include "engine/step_lifetime.h"
 #include "engine/task_runner.h"
 #include "foundation/logger.h"
 #include "foundation/user_operation_sink.h"
@@ -66,7 +67,7 @@ class TimeSync {
     Logger& log_;
     bool running_ = false;
     // Tells completions queued on the loop whether this object still exists.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    StepLifetime lifetime_;
 };
 
 }  // namespace tx

@@ -7,21 +7,30 @@
 
 namespace tx {
 
-ClientStartup::ClientStartup(StartupEnvironment environment, StartupUi& ui)
-    : env_(std::move(environment)), ui_(ui) {}
+std::string StartupMessage(StartupOutcome outcome) {
+    switch (outcome) {
+        case StartupOutcome::AlreadyRunning:
+            return kAlreadyRunningMessage;
+        case StartupOutcome::NotInstalled:
+            return kNotInstalledMessage;
+        case StartupOutcome::Ready:
+            break;
+    }
+    return {};
+}
+
+ClientStartup::ClientStartup(StartupEnvironment environment) : env_(std::move(environment)) {}
 
 StartupOutcome ClientStartup::run() {
     state_.applicationFolder = FolderOfExecutable(env_.executablePath);
     // Before the instance lock, which may live in the new data folder, creates anything.
     state_.folders = SurveyDataFolders(env_.folders);
     if (!takeInstanceLock()) {
-        ui_.showMessage(kAlreadyRunningMessage);
         return StartupOutcome::AlreadyRunning;
     }
     state_.osVersion = env_.system.osVersion();
     state_.processId = std::to_string(env_.system.processId());
     if (!captureHelperInstalled()) {
-        ui_.showMessage(kNotInstalledMessage);
         return StartupOutcome::NotInstalled;
     }
     openDataFolder();

@@ -17,14 +17,6 @@
 
 namespace tx {
 
-// What start-up needs to tell the user before any window of the session exists.
-class StartupUi {
-  public:
-    virtual ~StartupUi() = default;
-    // A message box with an OK button; returns when the user closed it.
-    virtual void showMessage(const std::string& text) = 0;
-};
-
 inline constexpr const char* kAlreadyRunningMessage = "The Client is already running.";
 inline constexpr const char* kNotInstalledMessage =
     "It looks that the Client software is not installed properly. One or more files are "
@@ -44,6 +36,10 @@ struct StartupEnvironment {
 
 enum class StartupOutcome { Ready, AlreadyRunning, NotInstalled };
 
+// The message box (OK only) the program shows before it ends when start-up did not complete:
+// kAlreadyRunningMessage or kNotInstalledMessage; empty for Ready.
+std::string StartupMessage(StartupOutcome outcome);
+
 // The process-wide values that start-up fixes; read-only once the session's threads run.
 struct ClientState {
     std::optional<SingleInstanceLock> instanceLock;
@@ -59,10 +55,11 @@ struct ClientState {
 
 // Takes the client from process start to the point where the login dialog can be shown: one
 // instance only, the capture helper present, the data folder chosen and migrated, the
-// configuration open and the server and start-up settings read. Needs no display.
+// configuration open and the server and start-up settings read. Needs no display and shows
+// nothing: the program shows StartupMessage of an outcome other than Ready, then ends.
 class ClientStartup {
   public:
-    ClientStartup(StartupEnvironment environment, StartupUi& ui);
+    explicit ClientStartup(StartupEnvironment environment);
 
     StartupOutcome run();
     ClientState& state() { return state_; }
@@ -77,7 +74,6 @@ class ClientStartup {
     void openConfiguration();
 
     StartupEnvironment env_;
-    StartupUi& ui_;
     ClientState state_;
 };
 

@@ -22,18 +22,13 @@ Result<std::string> FilterBody(const SessionValues& session) {
            "&auth=" + head->auth;
 }
 
-Error ShowFailure(FilterPageView& page) {
-    page.showStatus(kFailureText, kStatusFailureColour);
-    page.setControlsEnabled(true);
-    return Error{kFailureText, 0};
+FilterRequestOutcome Failure() {
+    return FilterRequestOutcome{std::nullopt, PageStatus{kFailureText, kStatusFailureColour}};
 }
 
 }  // namespace
 
-Result<FilterTexts> GetFilter(const SessionServices& services, const RequestTarget& target,
-                              FilterPageView& page) {
-    page.clearStatus();
-    page.setControlsEnabled(false);
+FilterRequestOutcome GetFilter(const SessionServices& services, const RequestTarget& target) {
     const Result<std::string> body = FilterBody(services.session);
     const bool useWinInet = target.variation == HttpVariation::WinInet;
     const HttpResult result =
@@ -42,18 +37,15 @@ Result<FilterTexts> GetFilter(const SessionServices& services, const RequestTarg
              : HttpResult{};
     if (!result.ok) {
         services.log.main(kLogFunction, "Get filters unsuccessfully");
-        return ShowFailure(page);
+        return Failure();
     }
     if (FindField(result.reply, "statuscode") != "1") {
-        return ShowFailure(page);
+        return Failure();
     }
     services.log.main(kLogFunction, "Get filters successfully");
     FilterTexts filters{DecodeFormValue(FindField(result.reply, "screenfilter"), services.codec),
                         DecodeFormValue(FindField(result.reply, "appnamefilter"), services.codec)};
-    page.setControlsEnabled(true);
-    page.refillFilterLists(filters);
-    page.showStatus(kSuccessText, kStatusSuccessColour);
-    return filters;
+    return FilterRequestOutcome{std::move(filters), PageStatus{kSuccessText, kStatusSuccessColour}};
 }
 
 }  // namespace tx

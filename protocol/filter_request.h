@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "platform/result.h"
-#include "protocol/preference_page_view.h"
+#include "protocol/page_status.h"
 #include "protocol/request_sender.h"
 #include "protocol/session_services.h"
 
@@ -13,20 +13,20 @@ namespace tx {
 struct FilterTexts {
     std::string screenFilter;
     std::string appNameFilter;
+    bool operator==(const FilterTexts&) const = default;
 };
 
-// The privacy page, which lists the filters of a successful request.
-class FilterPageView : public PreferencePageView {
-  public:
-    // Empties the page's two filter lists and fills them from `filters`.
-    virtual void refillFilterLists(const FilterTexts& filters) = 0;
+// What the filter request found and what the privacy page's status label shows of it.
+struct FilterRequestOutcome {
+    // The filters of an accepted reply (a missing field gives an empty text); none on failure.
+    std::optional<FilterTexts> filters;
+    PageStatus status;
 };
 
 // Loads the filters from the service ("action=getfilter", signed over the user id and
-// `mytime`) with the transport of `target`'s variation and tells `page` what to show. On
-// success the caller replaces the session's filter texts with the result (a missing field gives
-// an empty text); on failure they stay as they were.
-Result<FilterTexts> GetFilter(const SessionServices& services, const RequestTarget& target,
-                              FilterPageView& page);
+// `mytime`) with the transport of `target`'s variation. On success the caller replaces the
+// session's filter texts with the result; on failure they stay as they were. Touches no page:
+// it may run off the session's loop.
+FilterRequestOutcome GetFilter(const SessionServices& services, const RequestTarget& target);
 
 }  // namespace tx

@@ -33,10 +33,10 @@ IntegrationInformation InformationOf(std::string_view reply, const TextCodec& co
     };
 }
 
-Error ShowFailure(IntegrationPageView& page, const std::string& text) {
-    page.showStatus(text, kStatusFailureColour);
-    page.setControlsEnabled(true);
-    return Error{text, 0};
+// A request that got no reply: the controls are enabled again.
+IntegrationRequestOutcome HttpFailure() {
+    return IntegrationRequestOutcome{std::nullopt, PageStatus{kHttpErrorText, kStatusFailureColour},
+                                     true};
 }
 
 // The label text of a reply whose `statuscode` is not 1.
@@ -47,16 +47,13 @@ std::string RefusedText(std::string_view reply) {
 
 }  // namespace
 
-Result<IntegrationInformation> GetIntegrationInfo(const SessionServices& services,
-                                                  const RequestTarget& target,
-                                                  const std::string& integrationType,
-                                                  IntegrationPageView& page) {
-    page.clearStatus();
-    page.setControlsEnabled(false);
+IntegrationRequestOutcome GetIntegrationInfo(const SessionServices& services,
+                                             const RequestTarget& target,
+                                             const std::string& integrationType) {
     const Result<std::string> body = IntegrationBody(services.session, integrationType);
     if (!body) {
         services.log.main(kLogFunction, "Get integration information unsuccessfully");
-        return ShowFailure(page, kHttpErrorText);
+        return HttpFailure();
     }
     const bool useWinInet = target.variation == HttpVariation::WinInet;
     const HttpResult result = PostSessionBody(services, target.address, target.validateCertificate,
@@ -64,20 +61,16 @@ Result<IntegrationInformation> GetIntegrationInfo(const SessionServices& service
     if (!result.ok) {
         services.log.main(kLogFunction, useWinInet ? "Get Integration Info unsuccessfully"
                                                    : "Get integration information unsuccessfully");
-        return ShowFailure(page, kHttpErrorText);
+        return HttpFailure();
     }
     if (FindField(result.reply, "statuscode") != "1") {
         // The controls stay disabled: there is nothing on the page to work with.
-        const std::string text = RefusedText(result.reply);
-        page.showStatus(text, kStatusFailureColour);
-        return Error{text, 0};
+        return IntegrationRequestOutcome{
+            std::nullopt, PageStatus{RefusedText(result.reply), kStatusFailureColour}, false};
     }
     services.log.main(kLogFunction, "Get integration information successfully");
-    IntegrationInformation information = InformationOf(result.reply, services.codec);
-    page.showIntegration(information);
-    page.setControlsEnabled(true);
-    page.showStatus(kSuccessText, kStatusSuccessColour);
-    return information;
+    return IntegrationRequestOutcome{InformationOf(result.reply, services.codec),
+                                     PageStatus{kSuccessText, kStatusSuccessColour}, true};
 }
 
 }  // namespace tx

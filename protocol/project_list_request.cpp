@@ -28,16 +28,18 @@ StandardRequest ProjectListRequest(const SessionValues& session) {
     return request;
 }
 
-bool AcceptProjectReply(const ProjectRequestContext& context, const std::string& reply) {
+// True for `statuscode` "1"; a refusal is noted in `outcome`.
+bool AcceptProjectReply(const ProjectRequestContext& context, const std::string& reply,
+                        ProjectRequestOutcome& outcome) {
     const std::string status = FindField(reply, "statuscode");
     if (ClassifyStatusCode(status) == StatusCode::UpgradeOrSystemMessage) {
-        context.hooks.handleSystemMessage(reply);
+        outcome.systemMessageReply = reply;
         return false;
     }
     if (ClassifyStatusCode(status) != StatusCode::Success) {
         context.log.main(kBracketed, "get projects unsuccessfully");
-        context.ui.showWarning(ProjectListRefusedText(FindField(reply, "reason")),
-                               project_text::kErrorTitle);
+        outcome.warning = ProjectWarning{ProjectListRefusedText(FindField(reply, "reason")),
+                                         project_text::kErrorTitle};
         return false;
     }
     context.log.main(kBracketed, "Get projects successfully");
@@ -61,37 +63,41 @@ void LogCarryOver(const RefreshCarryOver& carried, Logger& log) {
 
 }  // namespace
 
-bool DoGetProject(const ProjectRequestContext& context, ProjectList& out) {
+ProjectListOutcome DoGetProject(const ProjectRequestContext& context) {
+    ProjectListOutcome outcome;
     const Result<std::string> reply =
         context.sender.send(context.target(), ProjectListRequest(context.session));
-    if (!reply || !AcceptProjectReply(context, *reply)) {
-        return false;
+    if (!reply || !AcceptProjectReply(context, *reply, outcome)) {
+        return outcome;
     }
-    out = ParseProjectList(FindField(*reply, "project"), FindField(*reply, "project_now_allowed"),
-                           context.codec);
-    LogProjectList(out, context.log);
-    return true;
+    outcome.list = ParseProjectList(FindField(*reply, "project"),
+                                    FindField(*reply, "project_now_allowed"), context.codec);
+    LogProjectList(outcome.list, context.log);
+    outcome.ok = true;
+    return outcome;
 }
 
-bool RefreshProjectsBeforeLogging(const ProjectRequestContext& context) {
-    ProjectList list;
-    if (!DoGetProject(context, list)) {
-        return false;
+ProjectRequestOutcome RefreshProjectsBeforeLogging(const ProjectRequestContext& context) {
+    ProjectListOutcome fetched = DoGetProject(context);
+    if (fetched.ok) {
+        context.state.replaceList(std::move(fetched.list));
     }
-    context.state.replaceList(std::move(list));
-    return true;
+    return fetched;
 }
 
-Result<int> DoGetProjectDuringLoggingTime(const ProjectRequestContext& context) {
-    ProjectList list;
-    if (!DoGetProject(context, list)) {
-        return Error{"Get projects unsuccessfully"};
+InSessionRefreshOutcome DoGetProjectDuringLoggingTime(const ProjectRequestContext& context) {
+    ProjectListOutcome fetched = DoGetProject(context);
+    InSessionRefreshOutcome outcome;
+    static_cast<ProjectRequestOutcome&>(outcome) = fetched;
+    if (!fetched.ok) {
+        return outcome;
     }
-    const RefreshCarryOver carried = context.state.adoptRefreshedList(std::move(list));
+    const RefreshCarryOver carried = context.state.adoptRefreshedList(std::move(fetched.list));
     LogCarryOver(carried, context.log);
     context.log.debugTrace(kRefreshFunction, "UPDATED PROJECT LIST");
     LogProjectList(context.state.projects(), context.log);
-    return carried.currentProjectKept ? 0 : kCurrentProjectGoneCode;
+    outcome.code = carried.currentProjectKept ? 0 : kCurrentProjectGoneCode;
+    return outcome;
 }
 
 }  // namespace tx

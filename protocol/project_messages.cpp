@@ -53,11 +53,12 @@ std::string ReplacedCurrentTaskText(std::string_view taskName) {
            std::string(taskName) + "\" \n\nYou can change it as you wish.";
 }
 
-void ShowReplacedCurrentTask(ProjectsUi& ui, const TaskListReplaced& replaced) {
-    if (replaced.newCurrentTaskName) {
-        ui.showWarning(ReplacedCurrentTaskText(*replaced.newCurrentTaskName),
-                       project_text::kWarningTitle);
+std::optional<ProjectWarning> ReplacedCurrentTaskWarning(const TaskListReplaced& replaced) {
+    if (!replaced.newCurrentTaskName) {
+        return std::nullopt;
     }
+    return ProjectWarning{ReplacedCurrentTaskText(*replaced.newCurrentTaskName),
+                          project_text::kWarningTitle};
 }
 
 }  // namespace tx

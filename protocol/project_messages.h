@@ -1,10 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "protocol/project_request_outcome.h"
 #include "protocol/project_state.h"
-#include "protocol/projects_ui.h"
 
 namespace tx {
 
@@ -27,8 +28,8 @@ std::string TaskCreationRefusedText(std::string_view reason);
 // The warning that the current task has gone and `taskName` is now the current task.
 std::string ReplacedCurrentTaskText(std::string_view taskName);
 
-// Shows ReplacedCurrentTaskText (title "Warning") when the replacement moved the current
-// task to another one.
-void ShowReplacedCurrentTask(ProjectsUi& ui, const TaskListReplaced& replaced);
+// ReplacedCurrentTaskText with the title "Warning" when the replacement moved the current task to
+// another one; none otherwise.
+std::optional<ProjectWarning> ReplacedCurrentTaskWarning(const TaskListReplaced& replaced);
 
 }  // namespace tx

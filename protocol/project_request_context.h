@@ -5,15 +5,14 @@
 #include "foundation/config_store.h"
 #include "foundation/logger.h"
 #include "platform/text_codec.h"
-#include "protocol/project_session_hooks.h"
 #include "protocol/project_state.h"
-#include "protocol/projects_ui.h"
 #include "protocol/request_sender.h"
 #include "protocol/session_values.h"
 
 namespace tx {
 
-// Everything the project and task requests work with.
+// Everything the project and task requests work with. They may run off the session's loop:
+// each of these is safe to use from any thread.
 struct ProjectRequestContext {
     const RequestSender& sender;
     const SessionValues& session;
@@ -22,8 +21,6 @@ struct ProjectRequestContext {
     const ConfigStore& config;
     const TextCodec& codec;
     Logger& log;
-    ProjectsUi& ui;
-    ProjectSessionHooks& hooks;
     ProjectState& state;
 };
 

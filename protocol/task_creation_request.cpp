@@ -35,11 +35,13 @@ StandardRequest TaskCreationRequest(const ProjectRequestContext& context,
     return request;
 }
 
-bool AcceptCreationReply(const ProjectRequestContext& context, const std::string& reply) {
+// True for `statuscode` "1"; a refusal is noted in `outcome`.
+bool AcceptCreationReply(const ProjectRequestContext& context, const std::string& reply,
+                         ProjectRequestOutcome& outcome) {
     if (ClassifyStatusCode(FindField(reply, "statuscode")) != StatusCode::Success) {
         context.log.main(kBracketed, "create task unsuccessfully");
-        context.ui.showWarning(TaskCreationRefusedText(FindField(reply, "reason")),
-                               project_text::kErrorTitle);
+        outcome.warning = ProjectWarning{TaskCreationRefusedText(FindField(reply, "reason")),
+                                         project_text::kErrorTitle};
         return false;
     }
     return true;
@@ -61,34 +63,36 @@ std::optional<TaskListReplaced> ReplaceTasks(const ProjectRequestContext& contex
 
 }  // namespace
 
-bool CreateActivity(const ProjectRequestContext& context, std::string_view name,
-                    std::string_view description, std::string& newId) {
+TaskCreationOutcome CreateActivity(const ProjectRequestContext& context, std::string_view name,
+                                   std::string_view description) {
+    TaskCreationOutcome outcome;
     const std::optional<size_t> index = context.state.projectBeingEditedIndex();
     const std::optional<ProjectRecord> project =
         index ? context.state.project(*index) : std::nullopt;
     if (!project) {
         context.log.main(kBracketed, "No project is being edited");
-        return false;
+        return outcome;
     }
     const Result<std::string> reply = context.sender.send(
         context.target(), TaskCreationRequest(context, project->id, name, description));
     if (!reply) {
-        return false;
+        return outcome;
     }
     context.log.debugTrace(kFunction, "Received Reply " + RedactSecrets(*reply));
-    if (!AcceptCreationReply(context, *reply)) {
-        return false;
+    if (!AcceptCreationReply(context, *reply, outcome)) {
+        return outcome;
     }
     const std::string createdId = FindField(*reply, "newid");
     context.log.main(kBracketed, "Create tasks successfully, new task ID " + createdId);
     const std::optional<TaskListReplaced> replaced =
         ReplaceTasks(context, *reply, *index, project->id);
     if (!replaced) {
-        return false;
+        return outcome;
     }
-    ShowReplacedCurrentTask(context.ui, *replaced);
-    newId = createdId;
-    return true;
+    outcome.warning = ReplacedCurrentTaskWarning(*replaced);
+    outcome.newId = createdId;
+    outcome.ok = true;
+    return outcome;
 }
 
 }  // namespace tx

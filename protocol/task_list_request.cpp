@@ -57,26 +57,27 @@ StandardRequest TaskListRequest(const ProjectRequestContext& context, const std:
 }
 
 void ReportRefusal(const ProjectRequestContext& context, const std::string& reply,
-                   StatusCode status) {
+                   StatusCode status, ProjectRequestOutcome& outcome) {
     context.log.main(kResultFunction, "get tasks unsuccessfully");
-    context.ui.showWarning(TaskListRefusedText(FindField(reply, "reason")),
-                           project_text::kErrorTitle);
+    outcome.warning =
+        ProjectWarning{TaskListRefusedText(FindField(reply, "reason")), project_text::kErrorTitle};
     if (status == StatusCode::ProjectDeleted) {
-        context.hooks.projectDeleted();
+        outcome.dataException = ProjectDataException::ProjectDeleted;
     } else if (status == StatusCode::RemovedFromProject) {
-        context.hooks.removedFromProject();
+        outcome.dataException = ProjectDataException::RemovedFromProject;
     }
 }
 
-// The reply's `statuscode`; true for "1".
-bool AcceptTaskReply(const ProjectRequestContext& context, const std::string& reply) {
+// The reply's `statuscode`; true for "1". A refusal is noted in `outcome`.
+bool AcceptTaskReply(const ProjectRequestContext& context, const std::string& reply,
+                     ProjectRequestOutcome& outcome) {
     const StatusCode status = ClassifyStatusCode(FindField(reply, "statuscode"));
     if (status == StatusCode::UpgradeOrSystemMessage) {
-        context.hooks.handleSystemMessage(reply);
+        outcome.systemMessageReply = reply;
         return false;
     }
     if (status != StatusCode::Success) {
-        ReportRefusal(context, reply, status);
+        ReportRefusal(context, reply, status, outcome);
         return false;
     }
     context.log.main(kResultFunction, "Get tasks successfully");
@@ -84,14 +85,15 @@ bool AcceptTaskReply(const ProjectRequestContext& context, const std::string& re
     return true;
 }
 
-// False when the reply reports an application exception, which is then stored.
-bool NoAppException(const ProjectRequestContext& context, const std::string& reply) {
+// False when the reply reports an application exception, which `outcome` then hands on.
+bool NoAppException(const ProjectRequestContext& context, const std::string& reply,
+                    ProjectRequestOutcome& outcome) {
     const int code = ParseNumber(FindField(reply, "exception_code"), 0);
     if (code < 1) {
         return true;
     }
     const std::string message = CURLEncode::UrlDecode(FindField(reply, "exception_message"));
-    context.hooks.storeAppException(code, message);
+    outcome.appException = ReportedAppException{code, message};
     context.log.main("[OnGetActivity]",
                      "Exception occurred when retrieving tasks (exception_code: " +
                          std::to_string(code) + ", exception_message: " + message);
@@ -122,40 +124,43 @@ std::optional<TaskListReplaced> ApplyToProject(const ProjectRequestContext& cont
     return replaced;
 }
 
-// The outcome of a successful task list reply for the project; nullopt on any failure.
+// What a successful task list reply did to the project; nullopt on any failure, which
+// `outcome` then describes.
 std::optional<TaskListReplaced> FetchTasks(const ProjectRequestContext& context,
                                            size_t projectIndex, const std::string& projectId,
-                                           int& tokenRefresh) {
+                                           TaskListOutcome& outcome) {
     const bool fetchThirdParty = context.config.readYesNo(cfg::kThirdPartyFetch, true);
     const Result<std::string> reply =
         context.sender.send(context.target(), TaskListRequest(context, projectId, fetchThirdParty));
-    if (!reply || !AcceptTaskReply(context, *reply) || !NoAppException(context, *reply)) {
+    if (!reply || !AcceptTaskReply(context, *reply, outcome) ||
+        !NoAppException(context, *reply, outcome)) {
         return std::nullopt;
     }
     if (!ParseYesNo(FindField(*reply, "has_valid_task"), true)) {
         return std::nullopt;
     }
-    tokenRefresh = ParseNumber(FindField(*reply, "refresh_token"), 0);
+    outcome.tokenRefresh = ParseNumber(FindField(*reply, "refresh_token"), 0);
     return ApplyToProject(context, *reply, projectIndex, projectId);
 }
 
 }  // namespace
 
-bool GetActivity(const ProjectRequestContext& context, size_t projectIndex, int& tokenRefresh) {
-    tokenRefresh = 0;
+TaskListOutcome GetActivity(const ProjectRequestContext& context, size_t projectIndex) {
+    TaskListOutcome outcome;
     const std::optional<ProjectRecord> project = context.state.project(projectIndex);
     if (!project) {
-        return false;
+        return outcome;
     }
     const std::optional<TaskListReplaced> replaced =
-        FetchTasks(context, projectIndex, project->id, tokenRefresh);
+        FetchTasks(context, projectIndex, project->id, outcome);
     context.log.debugTrace(kFunction, "[GetActivity] DoGetActivity(), need_refresh_token=" +
-                                          std::to_string(tokenRefresh));
+                                          std::to_string(outcome.tokenRefresh));
     if (!replaced) {
-        return false;
+        return outcome;
     }
-    ShowReplacedCurrentTask(context.ui, *replaced);
-    return true;
+    outcome.warning = ReplacedCurrentTaskWarning(*replaced);
+    outcome.ok = true;
+    return outcome;
 }
 
 }  // namespace tx

@@ -93,6 +93,10 @@ void ConsoleSessionUi::showUpgradeDialog(bool forced, const std::string& version
     }
 }
 
+void ConsoleSessionUi::openFile(const std::string& path) {
+    console_.say("file: " + path + " (not opened without a desktop)");
+}
+
 void ConsoleSessionUi::quitApplication() {
     console_.say("quit");
     if (quit_) {

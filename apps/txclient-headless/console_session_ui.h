@@ -50,6 +50,7 @@ class ConsoleSessionUi final : public SessionUi, public IdleCheckView {
     void openInBrowser(const std::string& address) override;
     void showUpgradeDialog(bool forced, const std::string& version, const std::string& address,
                            std::function<void(bool upgrade)> onAnswer) override;
+    void openFile(const std::string& path) override;
     void quitApplication() override;
 
     // IdleCheckView

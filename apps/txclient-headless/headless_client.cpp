@@ -9,6 +9,7 @@
 #include "engine/client_session_lifecycle.h"
 #include "engine/ctray.h"
 #include "engine/login_flow.h"
+#include "engine/project_request_steps.h"
 #include "engine/screenshot_slot_capturer.h"
 #include "engine/tray_session_link.h"
 #include "foundation/config_keys.h"
@@ -140,7 +141,6 @@ HeadlessClient::HeadlessClient(HeadlessProcess process, HeadlessDesktop desktop)
       config_(*st_.config),
       paths_(st_.folders.paths),
       codec_(MakeTextCodec().value()),
-      loginUi_(process.console),
       ui_(process.console, [this] { loop_.quit(); }),
       winInet_(*codec_, logs_, RedactSecrets, CaBundleOf(config_)),
       winHttp_(
@@ -288,7 +288,7 @@ std::optional<LoginButtonOutcome> HeadlessClient::logIn(const LoginDialogFields&
                                   logs_,
                                   operations_,
                                   ui_,
-                                  loginUi_,
+                                  loginDialog_,
                                   login_,
                                   loginTasks,
                                   loop_,
@@ -317,11 +317,12 @@ bool HeadlessClient::chooseProjectAndTask(const HeadlessOptions& options) {
     }
     projects_.setProjectBeingEdited(index);
     const ProjectRequestContext context{
-        sender_,  session_,       [this] { return login_.target(); },
-        config_,  *codec_,        logs_,
-        loginUi_, running_->link, projects_};
-    int tokenRefresh = 0;
-    if (!GetActivity(context, *index, tokenRefresh)) {
+        sender_, session_, [this] { return login_.target(); }, config_, *codec_, logs_, projects_};
+    // Before the session's loop runs: the request on this thread, then what it found shown on
+    // the console, whose boxes answer at once.
+    const TaskListOutcome tasks = GetActivity(context, *index);
+    FinishProjectRequest(tasks, ui_, running_->link, {});
+    if (!tasks.ok) {
         p_.console.say("task: the task list of \"" + list[*index].name + "\" could not be read");
         return false;
     }

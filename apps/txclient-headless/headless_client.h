@@ -6,7 +6,7 @@
 #include <string>
 
 #include "apps/txclient-headless/console_lines.h"
-#include "apps/txclient-headless/console_login_ui.h"
+#include "apps/txclient-headless/console_login_dialog.h"
 #include "apps/txclient-headless/console_session_ui.h"
 #include "apps/txclient-headless/headless_options.h"
 #include "engine/activity_history_document.h"
@@ -110,7 +110,7 @@ class HeadlessClient {
     ConfigStore& config_;
     const DataFolderPaths& paths_;
     std::unique_ptr<TextCodec> codec_;
-    ConsoleLoginUi loginUi_;
+    ConsoleLoginDialog loginDialog_;
     RealtimeEventLoop loop_;
     ConsoleSessionUi ui_;
     WinInetTransport winInet_;

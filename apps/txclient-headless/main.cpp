@@ -113,16 +113,15 @@ int Run(const HeadlessOptions& options) {
         }
     }
     ConsoleLines console(std::cout);
-    ConsoleLoginUi startupUi(console);
     SystemClock clock;
     LogsOnceOpen lateLogs;
     ServerClock serverClock(clock, lateLogs);
     LinuxSystemInfo system;
     XdgFolders folders;
     ClientStartup startup(StartupEnvironment{folders, system, clock, serverClock, ExecutablePath(),
-                                             "config.ini.xml", BuiltInServers{}},
-                          startupUi);
-    if (startup.run() != StartupOutcome::Ready) {
+                                             "config.ini.xml", BuiltInServers{}});
+    if (const StartupOutcome outcome = startup.run(); outcome != StartupOutcome::Ready) {
+        console.say("message: " + StartupMessage(outcome));
         return 1;
     }
     ClientState& state = startup.state();

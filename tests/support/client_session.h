@@ -5,11 +5,13 @@
 // (which may pass posts on to real ones) and a recording logger.
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/preference_request_steps.h"
+#include "engine/project_request_steps.h"
 #include "foundation/config_store.h"
 #include "platform/clock.h"
 #include "platform/text_codec.h"
@@ -31,13 +35,15 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_server_time.h"
 #include "tests/support/fixed_system_info.h"
+#include "tests/support/inline_task_runner.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/recording_operations.h"
-#include "tests/support/recording_projects_ui.h"
 #include "tests/support/recording_session_hooks.h"
+#include "tests/support/recording_session_ui.h"
 #include "tests/support/scripted_transport.h"
 #include "tests/support/secret_scan.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/virtual_event_loop.h"
 
 namespace tx::test {
 
@@ -128,9 +134,101 @@ class ClientSession {
         return projectContext([this] { return login_.target(); });
     }
     ProjectRequestContext projectContext(std::function<RequestTarget()> target) {
-        return ProjectRequestContext{sender_,     session_, std::move(target),
-                                     config_,     *codec_,  log_,
-                                     projectsUi_, hooks_,   state_};
+        return ProjectRequestContext{sender_, session_, std::move(target), config_, *codec_,
+                                     log_,    state_};
+    }
+
+    // The project and task requests as the dialogs run them: the work on an inline task runner,
+    // the step on the virtual loop, every warning closed with OK by the user. Each gives the
+    // outcome the dialog gets once the step is done.
+    ProjectListOutcome getProjects(const ProjectRequestContext& context) {
+        return runProjectRequest<ProjectListOutcome>(
+            context, [](ProjectRequestSteps& steps, auto done) { steps.getProject(done); });
+    }
+    ProjectRequestOutcome refreshBeforeLogging(const ProjectRequestContext& context) {
+        return runProjectRequest<ProjectRequestOutcome>(
+            context,
+            [](ProjectRequestSteps& steps, auto done) { steps.refreshBeforeLogging(done); });
+    }
+    InSessionRefreshOutcome refreshDuringLoggingTime(const ProjectRequestContext& context) {
+        return runProjectRequest<InSessionRefreshOutcome>(
+            context,
+            [](ProjectRequestSteps& steps, auto done) { steps.refreshDuringLoggingTime(done); });
+    }
+    TaskListOutcome getActivity(const ProjectRequestContext& context, size_t projectIndex) {
+        return runProjectRequest<TaskListOutcome>(
+            context, [projectIndex](ProjectRequestSteps& steps, auto done) {
+                steps.getActivity(projectIndex, done);
+            });
+    }
+    TaskCreationOutcome createActivity(const ProjectRequestContext& context,
+                                       const std::string& name, const std::string& description) {
+        return runProjectRequest<TaskCreationOutcome>(
+            context, [&name, &description](ProjectRequestSteps& steps, auto done) {
+                steps.createActivity(name, description, done);
+            });
+    }
+
+    // The privacy page's filter sync and the integration page's credential fetch as the pages run
+    // them: the page is told what to show by the steps on the virtual loop, the request runs on
+    // the inline task runner. Each gives what the page's `done` gets.
+    Result<FilterTexts> syncFilters(const RequestTarget& target, FilterPageView& page) {
+        return runPreferenceRequest<FilterTexts>([&](PreferenceRequestSteps& steps, auto done) {
+            steps.syncFilters(
+                page,
+                [services = sessionServices(), target] { return GetFilter(services, target); },
+                done);
+        });
+    }
+    Result<IntegrationInformation> fetchIntegration(const RequestTarget& target,
+                                                    const std::string& integrationType,
+                                                    IntegrationPageView& page) {
+        return runPreferenceRequest<IntegrationInformation>(
+            [&](PreferenceRequestSteps& steps, auto done) {
+                steps.fetchIntegration(
+                    page,
+                    [services = sessionServices(), target, integrationType] {
+                        return GetIntegrationInfo(services, target, integrationType);
+                    },
+                    done);
+            });
+    }
+
+    template <class Value, class Start>
+    Result<Value> runPreferenceRequest(Start start) {
+        PreferenceRequestSteps steps(taskRunner_, loop_);
+        std::optional<Result<Value>> result;
+        start(steps, std::function<void(const Result<Value>&)>(
+                         [&result](const Result<Value>& done) { result = done; }));
+        loop_.runUntil([&] { return result.has_value(); }, std::chrono::seconds(60));
+        if (!result) {
+            ADD_FAILURE() << "the page's step did not end";
+            return Error{"no step", 0};
+        }
+        return *result;
+    }
+
+    // Runs one request through ProjectRequestSteps until its `done` has run.
+    template <class Outcome, class Start>
+    Outcome runProjectRequest(const ProjectRequestContext& context, Start start) {
+        ProjectRequestSteps steps(context,
+                                  ProjectStepParts{taskRunner_, loop_, sessionUi_, hooks_});
+        std::optional<Outcome> outcome;
+        start(steps, std::function<void(const Outcome&)>(
+                         [&outcome](const Outcome& done) { outcome = done; }));
+        constexpr std::chrono::seconds kLimit{60};
+        while (!outcome) {
+            loop_.runUntil([&] { return outcome || sessionUi_.pendingAnswer; }, kLimit);
+            if (!sessionUi_.pendingAnswer) {
+                break;
+            }
+            sessionUi_.answer(BoxAnswer::Ok);
+        }
+        if (!outcome) {
+            ADD_FAILURE() << "the request's step did not end";
+            return Outcome{};
+        }
+        return *outcome;
     }
 
     // Every post either transport made, in the order of the transports.
@@ -200,8 +298,12 @@ class ClientSession {
     ScriptedTransport winInet_{HttpVariation::WinInet};
     ScriptedTransport winHttp_{HttpVariation::WinHttp};
     RequestSender sender_{Transports{winInet_, winHttp_}, session_, *codec_, log_};
-    RecordingProjectsUi projectsUi_;
     RecordingSessionHooks hooks_;
+    // Where the steps of the project and task requests run, and what they show.
+    VirtualClock loopClock_{kSessionServerTime, 1000};
+    VirtualEventLoop loop_{loopClock_};
+    InlineTaskRunner taskRunner_;
+    RecordingSessionUi sessionUi_;
     ProjectState state_;
 
     // What the login's load-balancing pings get, and the addresses they went to.

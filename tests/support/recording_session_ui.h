@@ -11,6 +11,13 @@
 
 namespace tx::test {
 
+// A message box as the user saw it: its text and its title.
+struct ShownMessage {
+    std::string text;
+    std::string title;
+    friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+};
+
 // Keeps every call of the session as one line ("openProjectDialog 100078") and holds the
 // callbacks of open message boxes and system messages until the test answers them.
 class RecordingSessionUi final : public SessionUi {
@@ -73,6 +80,7 @@ class RecordingSessionUi final : public SessionUi {
         add(std::string(forced ? "forcedUpgrade " : "optionalUpgrade ") + version + " " + address);
         pendingUpgrade = std::move(onAnswer);
     }
+    void openFile(const std::string& path) override { add("openFile " + path); }
     void quitApplication() override {
         add("quit");
         quitRequested = true;
@@ -108,6 +116,15 @@ class RecordingSessionUi final : public SessionUi {
     }
     // The lines since the last call, so a test can look at one step at a time.
     std::vector<std::string> takeCalls() { return std::exchange(calls, {}); }
+
+    // The text and caption of every message box shown, in order.
+    std::vector<ShownMessage> shownBoxes() const {
+        std::vector<ShownMessage> shown;
+        for (const MessageBox& box : boxes) {
+            shown.push_back({box.text, box.caption});
+        }
+        return shown;
+    }
 
     std::vector<std::string> calls;
     // Every message box shown, in order.

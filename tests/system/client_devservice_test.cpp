@@ -134,21 +134,23 @@ TEST_P(ClientDevServiceTest, SessionRequestsAreAcceptedFromLoginToLogout) {
     EXPECT_EQ(login().target().variation, variation());
     EXPECT_FALSE(outcome_.message);
 
-    ProjectList list;
-    ASSERT_TRUE(DoGetProject(projectContext(), list));
+    const ProjectListOutcome fetched = getProjects(projectContext());
+    ASSERT_TRUE(fetched.ok);
+    const ProjectList& list = fetched.list;
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].id, "34");
     EXPECT_EQ(list[0].name, "Web Site");
     state_.replaceList(list);
 
-    int tokenRefresh = -1;
-    ASSERT_TRUE(GetActivity(projectContext(), 0, tokenRefresh));
+    ASSERT_TRUE(getActivity(projectContext(), 0).ok);
     ASSERT_EQ(state_.project(0)->tasks.size(), 1u);
     EXPECT_EQ(state_.project(0)->tasks[0].name, "Design");
 
     ASSERT_TRUE(state_.setProjectBeingEdited(0));
-    std::string newId;
-    ASSERT_TRUE(CreateActivity(projectContext(), "Tests, 2nd round", "Checks", newId));
+    const TaskCreationOutcome created =
+        createActivity(projectContext(), "Tests, 2nd round", "Checks");
+    ASSERT_TRUE(created.ok);
+    const std::string& newId = created.newId;
     EXPECT_FALSE(newId.empty());
     const TaskList tasks = state_.project(0)->tasks;
     ASSERT_EQ(tasks.size(), 2u);
@@ -161,7 +163,7 @@ TEST_P(ClientDevServiceTest, SessionRequestsAreAcceptedFromLoginToLogout) {
     EXPECT_TRUE(gDoLogout(sessionServices(), login().target(),
                           {"<activityhistory/>", "<useroperationhistory/>"}));
     EXPECT_FALSE(ping(false)) << "the session ended with the logout";
-    EXPECT_TRUE(projectsUi_.shown.empty());
+    EXPECT_TRUE(sessionUi_.shownBoxes().empty());
     EXPECT_TRUE(hooks_.appExceptions.empty());
 }
 
@@ -170,8 +172,7 @@ TEST_P(ClientDevServiceTest, SessionRequestsAreAcceptedFromLoginToLogout) {
 TEST_P(ClientDevServiceTest, SecretsNeverReachTheLogs) {
     ASSERT_EQ(logIn(), LoginRequest::kLoggedIn);
     const std::shared_ptr<const SessionSnapshot> values = session_.snapshot();
-    ProjectList list;
-    ASSERT_TRUE(DoGetProject(projectContext(), list));
+    ASSERT_TRUE(getProjects(projectContext()).ok);
     EXPECT_TRUE(ping(true));
     EXPECT_TRUE(gDoLogout(sessionServices(), login().target(), {"<activityhistory/>", ""}));
 
@@ -303,17 +304,18 @@ TEST_P(ClientDevServiceTest, ClockTooFarOffEndsTheClient) {
 TEST_P(ClientDevServiceTest, SessionRequestFaultsFail) {
     ASSERT_EQ(logIn(), LoginRequest::kLoggedIn);
     ASSERT_TRUE(injectFault("action=getproject&http_status=500&next=1"));
-    ProjectList list;
-    EXPECT_FALSE(DoGetProject(projectContext(), list));
-    EXPECT_TRUE(list.empty());
+    const ProjectListOutcome failed = getProjects(projectContext());
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.list.empty());
     // Only the "winhttp" transport takes an error status as a reply, which then has no status.
-    EXPECT_EQ(projectsUi_.shown.size(), variation() == HttpVariation::WinHttp ? 1u : 0u);
+    EXPECT_EQ(sessionUi_.shownBoxes().size(), variation() == HttpVariation::WinHttp ? 1u : 0u);
 
     ASSERT_TRUE(injectFault("action=getproject&statuscode=0&reason=400101&next=1"));
-    EXPECT_FALSE(DoGetProject(projectContext(), list));
-    ASSERT_FALSE(projectsUi_.shown.empty());
-    EXPECT_TRUE(StartsWith(projectsUi_.shown.back().text, "Cannot retrieve the project list."))
-        << projectsUi_.shown.back().text;
+    EXPECT_FALSE(getProjects(projectContext()).ok);
+    ASSERT_FALSE(sessionUi_.shownBoxes().empty());
+    EXPECT_TRUE(
+        StartsWith(sessionUi_.shownBoxes().back().text, "Cannot retrieve the project list."))
+        << sessionUi_.shownBoxes().back().text;
 
     ASSERT_TRUE(injectFault("action=ping&drop=1"));
     EXPECT_FALSE(ping(true));
@@ -494,16 +496,15 @@ TEST_P(ClientRefusalTest, SystemMessageAtLoginIsShownOnce) {
 TEST_P(ClientRefusalTest, LostProjectsGiveTheirDataExceptions) {
     ASSERT_EQ(logIn(), LoginRequest::kLoggedIn);
     state_.replaceList(ParseProjectList("36:native:Intranet:;99:native:Gone:", "", *codec_));
-    int tokenRefresh = -1;
-    EXPECT_FALSE(GetActivity(projectContext(), 0, tokenRefresh));
+    EXPECT_FALSE(getActivity(projectContext(), 0).ok);
     EXPECT_EQ(hooks_.removed, 1);
     EXPECT_EQ(hooks_.deleted, 0);
-    EXPECT_FALSE(GetActivity(projectContext(), 1, tokenRefresh));
+    EXPECT_FALSE(getActivity(projectContext(), 1).ok);
     EXPECT_EQ(hooks_.removed, 1);
     EXPECT_EQ(hooks_.deleted, 1);
 
     const std::string shown = "Cannot retrieve the task list.\nCode: 0\n\nPlease try again later.";
-    EXPECT_EQ(projectsUi_.shown,
+    EXPECT_EQ(sessionUi_.shownBoxes(),
               (std::vector<test::ShownMessage>{{shown, "Error"}, {shown, "Error"}}));
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(state_.project(i)->tasks.empty()) << "task list unchanged";
@@ -515,24 +516,23 @@ TEST_P(ClientRefusalTest, LostProjectsGiveTheirDataExceptions) {
 // and shows no error of its own.
 TEST_P(ClientRefusalTest, SystemMessageRepliesGoToTheSession) {
     ASSERT_EQ(logIn(), LoginRequest::kLoggedIn);
-    ProjectList list;
-    ASSERT_TRUE(DoGetProject(projectContext(), list));
-    state_.replaceList(list);
-    int tokenRefresh = -1;
-    ASSERT_TRUE(GetActivity(projectContext(), 0, tokenRefresh));
+    const ProjectListOutcome fetched = getProjects(projectContext());
+    ASSERT_TRUE(fetched.ok);
+    state_.replaceList(fetched.list);
+    ASSERT_TRUE(getActivity(projectContext(), 0).ok);
 
     ASSERT_TRUE(injectFault("action=getproject&statuscode=9&next=1"));
-    ProjectList refused;
-    EXPECT_FALSE(DoGetProject(projectContext(), refused));
-    EXPECT_TRUE(refused.empty());
+    const ProjectListOutcome refused = getProjects(projectContext());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.list.empty());
     ASSERT_TRUE(injectFault("action=getactivity&statuscode=9&next=1"));
-    EXPECT_FALSE(GetActivity(projectContext(), 0, tokenRefresh));
+    EXPECT_FALSE(getActivity(projectContext(), 0).ok);
 
     ASSERT_EQ(hooks_.systemMessages.size(), 2u);
     for (const std::string& reply : hooks_.systemMessages) {
         EXPECT_EQ(FindField(reply, "statuscode"), "9") << reply;
     }
-    EXPECT_TRUE(projectsUi_.shown.empty());
+    EXPECT_TRUE(sessionUi_.shownBoxes().empty());
     ASSERT_EQ(state_.project(0)->tasks.size(), 1u) << "task list unchanged";
     EXPECT_EQ(state_.project(0)->tasks[0].name, "Design");
     EXPECT_EQ(hooks_.deleted + hooks_.removed, 0);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "devservice/service_database.h"
+#include "engine/preference_page_view.h"
 #include "foundation/ascii_text.h"
 #include "foundation/url_encode.h"
 #include "protocol/deployment_settings.h"
@@ -350,7 +351,7 @@ TEST_P(SessionMaintenanceTest, FiltersReplaceTheFilterTextsAndRefillThePage) {
         SCOPED_TRACE(c.userName);
         ASSERT_EQ(logInAs(c.userName), LoginRequest::kLoggedIn);
         RecordingFilterPage page;
-        const Result<FilterTexts> filters = GetFilter(sessionServices(), target(), page);
+        const Result<FilterTexts> filters = syncFilters(target(), page);
         ASSERT_TRUE(filters.isOk()) << filters.message();
         EXPECT_EQ(filters->screenFilter, c.screenFilter);
         EXPECT_EQ(filters->appNameFilter, c.appNameFilter);
@@ -364,7 +365,7 @@ TEST_P(SessionMaintenanceTest, FiltersReplaceTheFilterTextsAndRefillThePage) {
 
     ASSERT_TRUE(injectFault("action=getfilter&statuscode=0&reason=400101&next=1"));
     RecordingFilterPage page;
-    EXPECT_FALSE(GetFilter(sessionServices(), target(), page).isOk());
+    EXPECT_FALSE(syncFilters(target(), page).isOk());
     EXPECT_EQ(page.events,
               (std::vector<std::string>{"clear", "disable",
                                         "status:Cannot retrieve the filter list.", "enable"}));
@@ -376,7 +377,7 @@ TEST_P(SessionMaintenanceTest, IntegrationInformationFillsThePage) {
     ASSERT_EQ(login().options().integration, "jira");
     RecordingIntegrationPage page;
     const Result<IntegrationInformation> information =
-        GetIntegrationInfo(sessionServices(), target(), login().options().integration, page);
+        fetchIntegration(target(), login().options().integration, page);
     ASSERT_TRUE(information.isOk()) << information.message();
     EXPECT_EQ(information->url, "https://jira.example/browse");
     EXPECT_EQ(information->userName, "Zoë K");
@@ -408,9 +409,7 @@ TEST_P(SessionMaintenanceTest, IntegrationInformationFillsThePage) {
         SCOPED_TRACE(c.fault);
         ASSERT_TRUE(injectFault(c.fault));
         RecordingIntegrationPage refused;
-        EXPECT_FALSE(
-            GetIntegrationInfo(sessionServices(), target(), login().options().integration, refused)
-                .isOk());
+        EXPECT_FALSE(fetchIntegration(target(), login().options().integration, refused).isOk());
         EXPECT_EQ(refused.events, c.events);
         EXPECT_EQ(refused.lastColour, kStatusFailureColour);
     }
@@ -546,9 +545,9 @@ TEST_P(SessionMaintenanceTest, RequestsOfAnEndedSessionAreRefused) {
     EXPECT_FALSE(GetStats(sessionServices(), target()).isOk());
     EXPECT_TRUE(log_.contains("main|[GetStats]|Get stats unsuccessfully (status=0)"));
     RecordingFilterPage filterPage;
-    EXPECT_FALSE(GetFilter(sessionServices(), target(), filterPage).isOk());
+    EXPECT_FALSE(syncFilters(target(), filterPage).isOk());
     RecordingIntegrationPage integrationPage;
-    EXPECT_FALSE(GetIntegrationInfo(sessionServices(), target(), "jira", integrationPage).isOk());
+    EXPECT_FALSE(fetchIntegration(target(), "jira", integrationPage).isOk());
     EXPECT_EQ(integrationPage.events.back(),
               "status:Cannot retrieve the integration information.(Reason: 400101)");
     StorageCredentials credentials = kEarlierCredentials;
@@ -583,10 +582,10 @@ TEST_P(SessionMaintenanceTest, TheirSecretsNeverReachTheLogs) {
     ASSERT_TRUE(doRefreshSSSC(sessionServices(), target(), credentials));
     RecordingIntegrationPage integrationPage;
     const Result<IntegrationInformation> integration =
-        GetIntegrationInfo(sessionServices(), target(), "jira", integrationPage);
+        fetchIntegration(target(), "jira", integrationPage);
     ASSERT_TRUE(integration.isOk());
     RecordingFilterPage filterPage;
-    ASSERT_TRUE(GetFilter(sessionServices(), target(), filterPage).isOk());
+    ASSERT_TRUE(syncFilters(target(), filterPage).isOk());
     ASSERT_TRUE(GetStats(sessionServices(), target()).isOk());
     PutAddresses addresses;
     ASSERT_TRUE(GetPutUrls(sessionServices(), target(), "4711", addresses));

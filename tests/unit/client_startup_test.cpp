@@ -15,11 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingUi final : public StartupUi {
-  public:
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    std::vector<std::string> messages;
-};
+// The message boxes the program shows for a start-up outcome before it ends.
+std::vector<std::string> MessagesShown(StartupOutcome outcome) {
+    const std::string message = StartupMessage(outcome);
+    return message.empty() ? std::vector<std::string>{} : std::vector<std::string>{message};
+}
 
 class ClientStartupTest : public ::testing::Test {
   protected:
@@ -51,17 +51,17 @@ class ClientStartupTest : public ::testing::Test {
     test::FixedSystemInfo system_;
     test::FakeClock clock_;
     test::FakeServerTime serverTime_;
-    RecordingUi ui_;
 };
 
 TEST_F(ClientStartupTest, ReadyStartFixesFoldersConfigurationAndSettings) {
     root_.write("data/tembrix/config.xml",
                 "<CONFIG><Server HostName=\"svc.example\" Protocol=\"http\"/>"
                 "<Logging On=\"1\" DaysKept=\"\"/><Integration Name=\"acme\"/></CONFIG>");
-    ClientStartup startup(environment(), ui_);
-    ASSERT_EQ(startup.run(), StartupOutcome::Ready);
+    ClientStartup startup(environment());
+    const StartupOutcome outcome = startup.run();
+    ASSERT_EQ(outcome, StartupOutcome::Ready);
     ClientState& state = startup.state();
-    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(MessagesShown(outcome).empty());
     EXPECT_EQ(state.applicationFolder, root_ / "app/");
     EXPECT_EQ(state.processId, "4242");
     EXPECT_EQ(state.osVersion, "6.1");
@@ -81,28 +81,29 @@ TEST_F(ClientStartupTest, ReadyStartFixesFoldersConfigurationAndSettings) {
 }
 
 TEST_F(ClientStartupTest, SecondInstanceIsRefusedWithoutTouchingFiles) {
-    ClientStartup first(environment(), ui_);
+    ClientStartup first(environment());
     ASSERT_EQ(first.run(), StartupOutcome::Ready);
     fs::remove_all(root_ / "data");
 
-    RecordingUi secondUi;
-    ClientStartup second(environment(), secondUi);
-    EXPECT_EQ(second.run(), StartupOutcome::AlreadyRunning);
-    EXPECT_EQ(secondUi.messages, std::vector<std::string>{kAlreadyRunningMessage});
+    ClientStartup second(environment());
+    const StartupOutcome outcome = second.run();
+    EXPECT_EQ(outcome, StartupOutcome::AlreadyRunning);
+    EXPECT_EQ(MessagesShown(outcome), std::vector<std::string>{kAlreadyRunningMessage});
     EXPECT_FALSE(fs::exists(root_ / "data"));
 }
 
 TEST_F(ClientStartupTest, MissingCaptureHelperEndsBeforeAnyDataIsTouched) {
     fs::remove(root_ / "app/deskshot");
-    ClientStartup startup(environment(), ui_);
-    EXPECT_EQ(startup.run(), StartupOutcome::NotInstalled);
-    EXPECT_EQ(ui_.messages, std::vector<std::string>{kNotInstalledMessage});
+    ClientStartup startup(environment());
+    const StartupOutcome outcome = startup.run();
+    EXPECT_EQ(outcome, StartupOutcome::NotInstalled);
+    EXPECT_EQ(MessagesShown(outcome), std::vector<std::string>{kNotInstalledMessage});
     EXPECT_FALSE(fs::exists(root_ / "data"));
 }
 
 TEST_F(ClientStartupTest, WithoutARuntimeFolderTheLockLivesInTheDataFolder) {
     folders_.runtimeFolder.reset();
-    ClientStartup startup(environment(), ui_);
+    ClientStartup startup(environment());
     ASSERT_EQ(startup.run(), StartupOutcome::Ready);
     EXPECT_EQ(startup.instanceLockPath(), root_ / "data/tembrix/txclient.lock");
     EXPECT_TRUE(fs::exists(startup.instanceLockPath()));
@@ -115,7 +116,7 @@ TEST_F(ClientStartupTest, WithoutARuntimeFolderAnOlderInstallationIsStillMigrate
                 "<CONFIG><Server HostName=\"old.example\"/></CONFIG>");
     root_.write("Documents/tembrix/activity_history.xml", "<HISTORY/>");
     root_.write("Documents/tembrix/req_cache/req_12_1790000000.xml", "<CACHE/>");
-    ClientStartup startup(environment(), ui_);
+    ClientStartup startup(environment());
     ASSERT_EQ(startup.run(), StartupOutcome::Ready);
     const ClientState& state = startup.state();
     EXPECT_TRUE(state.folders.migrationNeeded());

@@ -29,8 +29,7 @@ TEST_F(ProjectListRequestTest, BodyIsSignedOverItsSectionFromUserId) {
     for (HttpVariation variation : {HttpVariation::WinInet, HttpVariation::WinHttp}) {
         variation_ = variation;
         transport().script.push_back(test::Reply(kListReply));
-        ProjectList list;
-        ASSERT_TRUE(DoGetProject(context(), list));
+        ASSERT_TRUE(getProjects(context()).ok);
         EXPECT_EQ(postedBody(),
                   std::string(kBodyBeforeAuth) +
                       test::ReferenceHmacHex(test::kSigningKey, "userid=12&mytime=1700000000"));
@@ -40,8 +39,9 @@ TEST_F(ProjectListRequestTest, BodyIsSignedOverItsSectionFromUserId) {
 
 TEST_F(ProjectListRequestTest, SuccessHandsOutTheParsedListAndLogsIt) {
     transport().script.push_back(test::Reply(kListReply));
-    ProjectList list;
-    ASSERT_TRUE(DoGetProject(context(), list));
+    const ProjectListOutcome outcome = getProjects(context());
+    ASSERT_TRUE(outcome.ok);
+    const ProjectList& list = outcome.list;
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].name, "Web Site");
     EXPECT_EQ(list[0].description, "Main;site");
@@ -61,7 +61,7 @@ TEST_F(ProjectListRequestTest, SuccessHandsOutTheParsedListAndLogsIt) {
                   "trace|[PROJECT LIST]|Project[ID=12 Name=Web Site Active=YES] => "
                   "Project[ID=13 Name=Sales Active=YES] => Project[ID=7 Name=Old Active=NO] => ",
               }));
-    EXPECT_TRUE(projectsUi_.shown.empty());
+    EXPECT_TRUE(sessionUi_.shownBoxes().empty());
 }
 
 TEST_F(ProjectListRequestTest, RefusalShowsTheCodeAndSystemMessageGoesToTheSession) {
@@ -82,13 +82,13 @@ TEST_F(ProjectListRequestTest, RefusalShowsTheCodeAndSystemMessageGoesToTheSessi
     size_t refusalsLogged = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        projectsUi_.shown.clear();
+        sessionUi_.boxes.clear();
         hooks_.systemMessages.clear();
         transport().script.push_back(test::Reply(c.reply));
-        ProjectList list = {Project("1", true)};
-        EXPECT_FALSE(DoGetProject(context(), list));
-        EXPECT_EQ(list.size(), 1u);
-        EXPECT_EQ(projectsUi_.shown, c.shown);
+        const ProjectListOutcome outcome = getProjects(context());
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.list.empty()) << "no list is handed out";
+        EXPECT_EQ(sessionUi_.shownBoxes(), c.shown);
         EXPECT_EQ(hooks_.systemMessages.size(), c.systemMessages);
         EXPECT_EQ(log_.timesLogged("main|[DoGetProject]|get projects unsuccessfully"),
                   refusalsLogged + c.shown.size());
@@ -100,27 +100,26 @@ TEST_F(ProjectListRequestTest, RefusalShowsTheCodeAndSystemMessageGoesToTheSessi
 TEST_F(ProjectListRequestTest, TransportFailureLogsPerVariationAndShowsNothing) {
     variation_ = HttpVariation::WinInet;
     winInet_.script.push_back({false, 500, 0, ""});
-    ProjectList list;
-    EXPECT_FALSE(DoGetProject(context(), list));
+    EXPECT_FALSE(getProjects(context()).ok);
     EXPECT_TRUE(logged("trace|DoGetProject|After SendHttpPostUsingWinInet, status=0"));
     EXPECT_TRUE(logged(
         "main|[DoGetProject]|(WinInet) Receive **Invalid Status** (HttpStatus=500 LastError=0)"));
     EXPECT_TRUE(logged("main|[DoGetProject]|Get projects unsuccessfully"));
 
     variation_ = HttpVariation::WinHttp;
-    EXPECT_FALSE(DoGetProject(context(), list));
+    EXPECT_FALSE(getProjects(context()).ok);
     EXPECT_EQ(winHttp_.posts.size(), 1u);
     EXPECT_TRUE(logged("debug|DoGetProject|Request to get projects failed"));
-    EXPECT_TRUE(projectsUi_.shown.empty());
+    EXPECT_TRUE(sessionUi_.shownBoxes().empty());
 }
 
 TEST_F(ProjectListRequestTest, LoginTimeRefreshReplacesTheListOnlyWhenFetched) {
     state_.replaceList({Project("12", true, {{"5", "A", "", false}})});
-    EXPECT_FALSE(RefreshProjectsBeforeLogging(context()));
+    EXPECT_FALSE(refreshBeforeLogging(context()).ok);
     EXPECT_EQ(state_.projects().size(), 1u);
 
     transport().script.push_back(test::Reply(kListReply));
-    EXPECT_TRUE(RefreshProjectsBeforeLogging(context()));
+    EXPECT_TRUE(refreshBeforeLogging(context()).ok);
     const ProjectList list = state_.projects();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_TRUE(list[0].tasks.empty());
@@ -140,9 +139,9 @@ class InSessionRefreshTest : public test::ProjectRequestsTest {
 
 TEST_F(InSessionRefreshTest, KeptProjectGivesZeroAndCarriesItsTasksOver) {
     transport().script.push_back(test::Reply(kListReply));
-    const Result<int> code = DoGetProjectDuringLoggingTime(context());
-    ASSERT_TRUE(code.isOk());
-    EXPECT_EQ(*code, 0);
+    const InSessionRefreshOutcome refreshed = refreshDuringLoggingTime(context());
+    ASSERT_TRUE(refreshed.ok);
+    EXPECT_EQ(refreshed.code, 0);
     EXPECT_EQ(state_.currentProjectIndex(), 1u);
     EXPECT_TRUE(state_.currentProject()->settings.blur);
     EXPECT_EQ(state_.currentTask()->id, "6");
@@ -168,9 +167,9 @@ TEST_F(InSessionRefreshTest, GoneOrInactiveProjectGives100061AndClearsIt) {
         SCOPED_TRACE(reply);
         SetUp();
         transport().script.push_back(test::Reply(reply));
-        const Result<int> code = DoGetProjectDuringLoggingTime(context());
-        ASSERT_TRUE(code.isOk());
-        EXPECT_EQ(*code, 100061);
+        const InSessionRefreshOutcome refreshed = refreshDuringLoggingTime(context());
+        ASSERT_TRUE(refreshed.ok);
+        EXPECT_EQ(refreshed.code, 100061);
         EXPECT_FALSE(state_.currentProject());
         EXPECT_FALSE(state_.currentTask());
         EXPECT_TRUE(
@@ -181,7 +180,7 @@ TEST_F(InSessionRefreshTest, GoneOrInactiveProjectGives100061AndClearsIt) {
 
 TEST_F(InSessionRefreshTest, FailedFetchKeepsTheListAndTheSelection) {
     transport().script.push_back(test::Reply("statuscode=2&reason=1"));
-    EXPECT_FALSE(DoGetProjectDuringLoggingTime(context()).isOk());
+    EXPECT_FALSE(refreshDuringLoggingTime(context()).ok);
     EXPECT_EQ(state_.projects().size(), 2u);
     EXPECT_EQ(state_.currentTask()->id, "6");
 }

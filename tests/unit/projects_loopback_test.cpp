@@ -53,18 +53,18 @@ TEST_F(ProjectsLoopbackTest, ProjectAndTaskListsTravelOverBothTransports) {
     for (HttpVariation variation : {HttpVariation::WinInet, HttpVariation::WinHttp}) {
         variation_ = variation;
         state_.replaceList({});
-        ASSERT_TRUE(RefreshProjectsBeforeLogging(context()));
+        ASSERT_TRUE(refreshBeforeLogging(context()).ok);
         const ProjectList list = state_.projects();
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].name, "Café:Bar");
 
-        int tokenRefresh = -1;
-        ASSERT_TRUE(GetActivity(context(), 0, tokenRefresh));
-        EXPECT_EQ(tokenRefresh, 0);
+        const TaskListOutcome tasks = getActivity(context(), 0);
+        ASSERT_TRUE(tasks.ok);
+        EXPECT_EQ(tasks.tokenRefresh, 0);
         EXPECT_EQ(state_.project(0)->tasks,
                   (TaskList{{"5", "Désign", "", false}, {"6", "Review", "", true}}));
     }
-    EXPECT_TRUE(projectsUi_.shown.empty());
+    EXPECT_TRUE(sessionUi_.shownBoxes().empty());
 }
 
 }  // namespace

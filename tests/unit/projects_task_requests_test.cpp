@@ -47,8 +47,20 @@ class TaskRequestsTest : public test::ProjectRequestsTest {
     }
 
     bool getActivity() {
-        tokenRefresh_ = -1;
-        return GetActivity(context(), 1, tokenRefresh_);
+        const TaskListOutcome outcome = ProjectRequestsTest::getActivity(context(), 1);
+        tokenRefresh_ = outcome.tokenRefresh;
+        return outcome.ok;
+    }
+
+    // The task creation as the add-task dialog runs it; `newId` gets the new id on success.
+    bool createActivity(const std::string& name, const std::string& description,
+                        std::string& newId) {
+        const TaskCreationOutcome outcome =
+            ProjectRequestsTest::createActivity(context(), name, description);
+        if (outcome.ok) {
+            newId = outcome.newId;
+        }
+        return outcome.ok;
     }
 
     ProjectRecord edited() const { return *state_.project(1); }
@@ -95,7 +107,7 @@ TEST_F(TaskRequestsTest, FailedTaskListLeavesTheProjectAsItWas) {
     EXPECT_EQ(winInet_.posts.size(), 1u);
     EXPECT_EQ(winInet_.posts.front().options.connectTimeoutMs, 0);
     EXPECT_EQ(edited(), before);
-    EXPECT_TRUE(projectsUi_.shown.empty());
+    EXPECT_TRUE(sessionUi_.shownBoxes().empty());
 }
 
 TEST_F(TaskRequestsTest, TaskListReplySetsTasksAndProjectValues) {
@@ -117,7 +129,7 @@ TEST_F(TaskRequestsTest, TaskListReplySetsTasksAndProjectValues) {
     EXPECT_TRUE(logged("debug|GetActivity|[GetActivity] DoGetActivity(), need_refresh_token=1"));
     // The current task belongs to another project.
     EXPECT_EQ(state_.currentTask()->id, "9");
-    EXPECT_TRUE(projectsUi_.shown.empty());
+    EXPECT_TRUE(sessionUi_.shownBoxes().empty());
 }
 
 TEST_F(TaskRequestsTest, EmptyTaskListGetsTheDefaultTask) {
@@ -136,7 +148,8 @@ TEST_F(TaskRequestsTest, CurrentTaskGoneFromTheCurrentProjectIsReplacedWithAWarn
     winHttp_.script = {test::Reply(kTaskReply)};
     ASSERT_TRUE(getActivity());
     EXPECT_EQ(state_.currentTask()->id, "5");
-    EXPECT_EQ(projectsUi_.shown, (std::vector<test::ShownMessage>{{kReplacedWarning, "Warning"}}));
+    EXPECT_EQ(sessionUi_.shownBoxes(),
+              (std::vector<test::ShownMessage>{{kReplacedWarning, "Warning"}}));
 }
 
 TEST_F(TaskRequestsTest, RefusedTaskListShowsTheReasonAndRaisesDataExceptions) {
@@ -161,7 +174,7 @@ TEST_F(TaskRequestsTest, RefusedTaskListShowsTheReasonAndRaisesDataExceptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         hooks_ = {};
-        projectsUi_.shown.clear();
+        sessionUi_.boxes.clear();
         const ProjectRecord before = edited();
         winHttp_.script = {test::Reply(c.reply)};
         EXPECT_FALSE(getActivity());
@@ -170,10 +183,11 @@ TEST_F(TaskRequestsTest, RefusedTaskListShowsTheReasonAndRaisesDataExceptions) {
         EXPECT_EQ(hooks_.removed, c.removed);
         EXPECT_EQ(hooks_.systemMessages.size(), c.systemMessages);
         if (*c.text) {
-            EXPECT_EQ(projectsUi_.shown, (std::vector<test::ShownMessage>{{c.text, "Error"}}));
+            EXPECT_EQ(sessionUi_.shownBoxes(),
+                      (std::vector<test::ShownMessage>{{c.text, "Error"}}));
             EXPECT_TRUE(logged("main|[GetTask]|get tasks unsuccessfully"));
         } else {
-            EXPECT_TRUE(projectsUi_.shown.empty());
+            EXPECT_TRUE(sessionUi_.shownBoxes().empty());
         }
     }
 }
@@ -196,11 +210,11 @@ TEST_F(TaskRequestsTest, NoValidTaskFailsSilently) {
     const ProjectRecord before = edited();
     EXPECT_FALSE(getActivity());
     EXPECT_EQ(edited(), before);
-    EXPECT_TRUE(projectsUi_.shown.empty());
+    EXPECT_TRUE(sessionUi_.shownBoxes().empty());
 }
 
 TEST_F(TaskRequestsTest, TaskListForAProjectNoLongerListedFails) {
-    EXPECT_FALSE(GetActivity(context(), 5, tokenRefresh_));
+    EXPECT_FALSE(ProjectRequestsTest::getActivity(context(), 5).ok);
     EXPECT_TRUE(winHttp_.posts.empty());
 }
 
@@ -217,7 +231,7 @@ TEST_F(TaskRequestsTest, CreationBodyCarriesByteListsSignedUpToTheName) {
     variation_ = HttpVariation::WinInet;
     winInet_.script = {test::Reply("statuscode=1&newid=8&activity=7:Seven;8:T%C3%A2che")};
     std::string newId;
-    ASSERT_TRUE(CreateActivity(context(), "Tâche", "a;b", newId));
+    ASSERT_TRUE(createActivity("Tâche", "a;b", newId));
     const std::string auth = test::ReferenceHmacHex(
         test::kSigningKey,
         "userid=12&projectid=34&mytime=1700000000&name=0x540xC30xA20x630x680x650x00");
@@ -236,14 +250,15 @@ TEST_F(TaskRequestsTest, CreatedTaskReplyListingTheCurrentTaskKeepsIt) {
     selectCurrent(1, 0);
     winHttp_.script = {test::Reply("statuscode=1&newid=8&activity=8:New;7:Seven")};
     std::string newId;
-    ASSERT_TRUE(CreateActivity(context(), "New", "", newId));
+    ASSERT_TRUE(createActivity("New", "", newId));
     EXPECT_EQ(state_.currentTask()->id, "7");
-    EXPECT_TRUE(projectsUi_.shown.empty());
+    EXPECT_TRUE(sessionUi_.shownBoxes().empty());
 
     winHttp_.script = {test::Reply("statuscode=1&newid=9&activity=5:Design")};
-    ASSERT_TRUE(CreateActivity(context(), "New", "", newId));
+    ASSERT_TRUE(createActivity("New", "", newId));
     EXPECT_EQ(state_.currentTask()->id, "5");
-    EXPECT_EQ(projectsUi_.shown, (std::vector<test::ShownMessage>{{kReplacedWarning, "Warning"}}));
+    EXPECT_EQ(sessionUi_.shownBoxes(),
+              (std::vector<test::ShownMessage>{{kReplacedWarning, "Warning"}}));
 }
 
 TEST_F(TaskRequestsTest, RefusedCreationExplainsTheReasonAndKeepsTheTasks) {
@@ -260,17 +275,18 @@ TEST_F(TaskRequestsTest, RefusedCreationExplainsTheReasonAndKeepsTheTasks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        projectsUi_.shown.clear();
+        sessionUi_.boxes.clear();
         winHttp_.script = {
             test::Reply(std::string("statuscode=0&activity=1:X&reason=") + c.reason)};
         std::string newId = "unchanged";
-        EXPECT_FALSE(CreateActivity(context(), "X", "", newId));
+        EXPECT_FALSE(createActivity("X", "", newId));
         EXPECT_EQ(newId, "unchanged");
         EXPECT_EQ(edited().tasks, (TaskList{{"7", "Seven", "", false}}));
-        EXPECT_EQ(projectsUi_.shown, (std::vector<test::ShownMessage>{
-                                         {std::string("Cannot create task.") + c.explanation +
-                                              "\nCode: " + c.reason + "\n\nPlease try again later.",
-                                          "Error"}}));
+        EXPECT_EQ(sessionUi_.shownBoxes(),
+                  (std::vector<test::ShownMessage>{{std::string("Cannot create task.") +
+                                                        c.explanation + "\nCode: " + c.reason +
+                                                        "\n\nPlease try again later.",
+                                                    "Error"}}));
     }
     EXPECT_TRUE(logged("main|[CreateActivity]|create task unsuccessfully"));
 }
@@ -278,7 +294,7 @@ TEST_F(TaskRequestsTest, RefusedCreationExplainsTheReasonAndKeepsTheTasks) {
 TEST_F(TaskRequestsTest, CreationWithoutAProjectBeingEditedSendsNothing) {
     ASSERT_TRUE(state_.setProjectBeingEdited(std::nullopt));
     std::string newId;
-    EXPECT_FALSE(CreateActivity(context(), "X", "", newId));
+    EXPECT_FALSE(createActivity("X", "", newId));
     EXPECT_TRUE(winHttp_.posts.empty());
 }
 

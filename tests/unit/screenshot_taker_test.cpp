@@ -10,8 +10,13 @@
 #include "capture/bitmap_file.h"
 #include "capture/capture_marker.h"
 #include "capture/jpeg_file.h"
+#include "engine/capture_test_flow.h"
+#include "engine/monitor_test_step.h"
 #include "tests/support/fake_server_time.h"
+#include "tests/support/inline_task_runner.h"
+#include "tests/support/recording_session_ui.h"
 #include "tests/support/scripted_runner.h"
+#include "tests/support/virtual_event_loop.h"
 #include "tests/support/webcam_harness.h"
 
 namespace tx {
@@ -58,21 +63,38 @@ class MemoryScreen final : public ScreenSource {
     int& failures_;
 };
 
-class ScriptedUi final : public CaptureUi {
+// The session's UI under virtual time for the capture tests: what it showed and opened, in
+// order, and the scripted answers to the questions.
+class ScriptedUi {
   public:
-    void showInformation(const std::string& title, const std::string& text) override {
-        shown.push_back(title + "|" + text);
+    // Runs the loop, answering each question from `answers` and each notice with OK, until
+    // nothing waits for the user.
+    void answerAll(test::VirtualEventLoop& loop) {
+        loop.advance(std::chrono::milliseconds(0));
+        while (ui.pendingAnswer) {
+            const MessageBox& box = ui.boxes.back();
+            if (box.buttons == BoxButtons::YesNo) {
+                shown.push_back(box.caption + "?" + box.text);
+                ui.answer(answers.at(asked++) ? BoxAnswer::Yes : BoxAnswer::No);
+            } else {
+                shown.push_back(box.caption.empty() ? box.text : box.caption + "|" + box.text);
+                ui.answer(BoxAnswer::Ok);
+            }
+            loop.advance(std::chrono::milliseconds(0));
+        }
     }
-    void showMessage(const std::string& text) override { shown.push_back(text); }
-    bool askYesNo(const std::string& title, const std::string& text) override {
-        shown.push_back(title + "?" + text);
-        const bool answer = answers.at(asked++);
-        return answer;
+    std::vector<std::string> opened() const {
+        std::vector<std::string> files;
+        for (const std::string& call : ui.calls) {
+            if (call.starts_with("openFile ")) {
+                files.push_back(call.substr(9));
+            }
+        }
+        return files;
     }
-    void openFile(const std::string& path) override { opened.push_back(path); }
 
+    test::RecordingSessionUi ui;
     std::vector<std::string> shown;
-    std::vector<std::string> opened;
     std::vector<bool> answers;
     size_t asked = 0;
 };
@@ -130,6 +152,10 @@ class ScreenshotTakerTest : public ::testing::Test {
     int failingGrabs_ = 0;
     int captureTimeout_ = kTimeout;
     std::unique_ptr<ScreenshotTaker> taker_;
+    // Where the preferences' tests run their steps.
+    test::VirtualClock loopClock_{kT, 1000};
+    test::VirtualEventLoop loop_{loopClock_};
+    test::InlineTaskRunner tasks_;
 };
 
 TEST_F(ScreenshotTakerTest, UnknownMethodsCountAsMethodOne) {
@@ -335,7 +361,11 @@ TEST_F(ScreenshotTakerTest, AnotherCaptureSettingTheCurrentPathsMeanwhileChanges
 
 TEST_F(ScreenshotTakerTest, MonitorTestListsEveryMonitor) {
     ScriptedUi ui;
-    EXPECT_EQ(taker().RunMonitorTest(ui), 2);
+    int counted = -1;
+    RunMonitorTest(tasks_, loop_, ui.ui, taker(), [&counted](int count) { counted = count; });
+    ui.answerAll(loop_);
+    EXPECT_EQ(counted, 2);
+    EXPECT_EQ(ui.ui.boxes.at(0).icon, BoxIcon::Information);
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0],
               "Monitor Information|Number of monitors detected: 2\n\nMonitor #1 -- 64 x 48"
@@ -354,13 +384,16 @@ TEST_F(ScreenshotTakerTest, CaptureTestStoresTheAcceptedMethod) {
         runner_.program = Nirshot;
         ScriptedUi ui;
         ui.answers = c.answers;
-        taker().RunCaptureTest(ui, "help@example.com");
+        CaptureTestFlow flow({tasks_, loop_, ui.ui, taker(), "help@example.com"});
+        flow.start({});
+        ui.answerAll(loop_);
+        EXPECT_EQ(flow.stage(), CaptureTestFlow::Stage::Idle);
         EXPECT_EQ(env_.config.read(cfg::kScreenshotCaptureMethod), c.stored);
-        EXPECT_EQ(ui.opened.size(), c.answers.size());
-        EXPECT_EQ(ui.opened.front(), screenshot(test::WebcamHarness::kWebcamTestTime))
+        EXPECT_EQ(ui.opened().size(), c.answers.size());
+        EXPECT_EQ(ui.opened().front(), screenshot(test::WebcamHarness::kWebcamTestTime))
             << "the first try is named after the computer's own clock";
         if (c.answers.size() == 2) {
-            EXPECT_EQ(ui.opened.back(), screenshot(kT + 5)) << "method 2 uses the server time";
+            EXPECT_EQ(ui.opened().back(), screenshot(kT + 5)) << "method 2 uses the server time";
         }
         if (!c.answers.back()) {
             EXPECT_EQ(ui.shown.back(),

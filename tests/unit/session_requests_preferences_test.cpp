@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/preference_page_view.h"
 #include "protocol/filter_request.h"
 #include "protocol/integration_request.h"
 #include "tests/support/session_test.h"
@@ -51,7 +52,7 @@ constexpr const char* kIntegrationHttpError =
 class IntegrationTest : public LoggedInSessionTest {
   protected:
     Result<IntegrationInformation> get(HttpVariation variation) {
-        return GetIntegrationInfo(sessionServices(), {kDispatcher, true, variation}, "jira", page_);
+        return fetchIntegration({kDispatcher, true, variation}, "jira", page_);
     }
     RecordingIntegrationPage page_;
 };
@@ -121,7 +122,7 @@ TEST_F(IntegrationTest, RefusalShowsTheReasonWhenThereIsOne) {
 class FilterTest : public LoggedInSessionTest {
   protected:
     Result<FilterTexts> get(HttpVariation variation) {
-        return GetFilter(sessionServices(), {kDispatcher, true, variation}, page_);
+        return syncFilters({kDispatcher, true, variation}, page_);
     }
     RecordingFilterPage page_;
 };

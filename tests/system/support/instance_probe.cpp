@@ -14,18 +14,6 @@
 #include "platform/folders.h"
 #include "platform/system_info.h"
 
-namespace {
-
-class PrintingUi final : public tx::StartupUi {
-  public:
-    void showMessage(const std::string& text) override {
-        std::printf("MESSAGE:%s\n", text.c_str());
-        std::fflush(stdout);
-    }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <executable path> <hold ms>\n", argv[0]);
@@ -37,11 +25,14 @@ int main(int argc, char** argv) {
     // The client's own clock: before the first login it counts the seconds since boot.
     tx::NullLogger readingsLog;
     const tx::ServerClock serverTime(clock, readingsLog);
-    PrintingUi ui;
     tx::ClientStartup startup(tx::StartupEnvironment{folders, system, clock, serverTime, argv[1],
-                                                     "config.ini.xml", tx::BuiltInServers{}},
-                              ui);
-    switch (startup.run()) {
+                                                     "config.ini.xml", tx::BuiltInServers{}});
+    const tx::StartupOutcome outcome = startup.run();
+    if (outcome != tx::StartupOutcome::Ready) {
+        std::printf("MESSAGE:%s\n", tx::StartupMessage(outcome).c_str());
+        std::fflush(stdout);
+    }
+    switch (outcome) {
         case tx::StartupOutcome::AlreadyRunning:
             return 2;
         case tx::StartupOutcome::NotInstalled:

@@ -18,14 +18,11 @@ inline constexpr StatusColour kStatusSuccessColour{48, 108, 0};
 inline constexpr const char* kStatusLabelFont = "Tahoma";
 inline constexpr int kStatusLabelFontSize = 8;
 
-// What a preference page that loads its contents from the service shows while it does: a status
-// text and controls that stay disabled while the request runs. The user interface implements it.
-class PreferencePageView {
-  public:
-    virtual ~PreferencePageView() = default;
-    virtual void clearStatus() = 0;
-    virtual void showStatus(const std::string& text, StatusColour colour) = 0;
-    virtual void setControlsEnabled(bool enabled) = 0;
+// What a preference page's status label shows of a request: its text and colour.
+struct PageStatus {
+    std::string text;
+    StatusColour colour;
+    bool operator==(const PageStatus&) const = default;
 };
 
 }  // namespace tx
