@@ -241,12 +241,51 @@ void AnswerTheIdleCheck(SimulatedDayRig& day, DayFiles& files) {
     files.idleCheckOpen.emplace_back(opened, ServerNow(day));
 }
 
+void ServiceAwayForAnHour(SimulatedDayRig& day, DayFiles& files) {
+    day.advanceTo(At(11, 30));
+    const size_t storedBefore = day.storedRecords().size();
+    day.setOnline(false);
+    day.advanceTo(At(12, 30));
+    EXPECT_EQ(day.storedRecords().size(), storedBefore) << "nothing reaches the service";
+    const std::vector<std::string> queued = RequestFiles(day);
+    EXPECT_GE(queued.size(), 5u) << "a record for every slot of the hour waits on disk";
+    files.duringOutage = day.clientFiles();
+    day.setOnline(true);
+    day.advance(2min);
+    EXPECT_THAT(RequestFiles(day), IsEmpty());
+    const std::vector<int64_t> stored = LogTimes(day.storedRecords());
+    for (const std::string& name : queued) {
+        const int64_t logTime = std::stoll(name.substr(std::string("req_12_").size()));
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), logTime), 1) << name;
+    }
+}
+
+void SleepHalfAnHour(SimulatedDayRig& day, DayFiles& files) {
+    day.advanceTo(At(12, 40));
+    day.tray.loop.systemSleep(30min);
+    EXPECT_EQ(day.tray.serviceNow(), At(13, 10));
+    day.advance(5min);
+    files.unrecorded.emplace_back(At(12, 41), At(13, 10));
+}
+
 // Waking from the sleep, the person is offered the slept time as offline time.
 void OfflinePromptAfterWaking(SimulatedDayRig& day) {
     ASSERT_TRUE(day.tray.ui.offlinePrompt.has_value());
     EXPECT_THAT(day.tray.ui.calls, Contains("offlineTimeWindow " + std::to_string(At(12, 50)) +
                                             "-" + std::to_string(At(13, 10))));
     EXPECT_THAT(day.tray.ui.offlinePrompt->text, ::testing::HasSubstr("(20 minutes)"));
+}
+
+void SwitchToTheShop(SimulatedDayRig& day) {
+    day.advanceTo(At(13, 15));
+    day.tray.foreground.window = ForegroundWindowInfo{"Shop admin - Browser", "/usr/bin/browser"};
+    day.tray.chooseProject(1);
+    day.tray.tray->projectConfirmed();
+    day.tray.tray->RecordActivityHandler(1);
+    day.advanceTo(At(13, 55));
+    for (const dev::StoredScreenRecord& record : day.storedRecords()) {
+        EXPECT_EQ(record.projectId, record.logTime > At(13, 15) ? "35" : "34") << record.logTime;
+    }
 }
 
 // The suspend dialog with a reminder after 10 minutes: the reminder opens at the eleventh
@@ -403,45 +442,6 @@ void DailyLimitReached(SimulatedDayRig& day, DayFiles& files) {
                               "dailyLimitTimezone=7, todayLoggedMinutesBase=0)"));
     EXPECT_FALSE(day.tray.tray->suspended());
     EXPECT_THAT(SlotsRecorded(day, At(16, 50), At(17, 10)), Not(IsEmpty()));
-}
-
-void ServiceAwayForAnHour(SimulatedDayRig& day, DayFiles& files) {
-    day.advanceTo(At(11, 30));
-    const size_t storedBefore = day.storedRecords().size();
-    day.setOnline(false);
-    day.advanceTo(At(12, 30));
-    EXPECT_EQ(day.storedRecords().size(), storedBefore) << "nothing reaches the service";
-    const std::vector<std::string> queued = RequestFiles(day);
-    EXPECT_GE(queued.size(), 5u) << "a record for every slot of the hour waits on disk";
-    files.duringOutage = day.clientFiles();
-    day.setOnline(true);
-    day.advance(2min);
-    EXPECT_THAT(RequestFiles(day), IsEmpty());
-    const std::vector<int64_t> stored = LogTimes(day.storedRecords());
-    for (const std::string& name : queued) {
-        const int64_t logTime = std::stoll(name.substr(std::string("req_12_").size()));
-        EXPECT_EQ(std::count(stored.begin(), stored.end(), logTime), 1) << name;
-    }
-}
-
-void SleepHalfAnHour(SimulatedDayRig& day, DayFiles& files) {
-    day.advanceTo(At(12, 40));
-    day.tray.loop.systemSleep(30min);
-    EXPECT_EQ(day.tray.serviceNow(), At(13, 10));
-    day.advance(5min);
-    files.unrecorded.emplace_back(At(12, 41), At(13, 10));
-}
-
-void SwitchToTheShop(SimulatedDayRig& day) {
-    day.advanceTo(At(13, 15));
-    day.tray.foreground.window = ForegroundWindowInfo{"Shop admin - Browser", "/usr/bin/browser"};
-    day.tray.chooseProject(1);
-    day.tray.tray->projectConfirmed();
-    day.tray.tray->RecordActivityHandler(1);
-    day.advanceTo(At(13, 55));
-    for (const dev::StoredScreenRecord& record : day.storedRecords()) {
-        EXPECT_EQ(record.projectId, record.logTime > At(13, 15) ? "35" : "34") << record.logTime;
-    }
 }
 
 void ClockSetBackWhileAway(SimulatedDayRig& day) {
