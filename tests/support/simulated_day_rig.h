@@ -4,13 +4,15 @@
 // and cache sender of TrayRig's session, logged in with the client's own login request to the
 // development service's dispatcher in the same process. The service's clock is the true time of
 // the simulation (moved by the loop and by system sleep, not by wall-clock jumps); the service
-// can go offline. The person answers every screenshot notification after 15 seconds.
+// can go offline and its clock can be moved. The person answers every screenshot notification
+// after 15 seconds; the idle check is answered only when the day's script says so.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -49,7 +51,8 @@ class SimulatedDayRig {
     SimulatedDayRig(uint64_t seed, const std::string& seedText)
         : tray(seed),
           service(
-              serviceFolder / "service.db", seedText, [this] { return tray.serviceNow(); }, seed) {}
+              serviceFolder / "service.db", seedText,
+              [this] { return tray.serviceNow() + serviceClockShift; }, seed) {}
 
     // The client's login request: LoginRequest::kLoggedIn when the service took it. The session
     // then signs its records and pings with the login's values and the sender's passes start.
@@ -94,6 +97,25 @@ class SimulatedDayRig {
 
     void setOnline(bool online) { transport.setOnline(online); }
 
+    // Moves the service's clock away from the true time; the client sees it at its next sync.
+    void shiftServiceClock(int64_t seconds) { serviceClockShift += seconds; }
+    // The service's clock now.
+    int64_t serviceClockNow() const { return tray.serviceNow() + serviceClockShift; }
+
+    // The idle check window's OK with the code it shows, typed as `typed` makes it.
+    void answerIdleCheck(const std::function<std::string(std::string)>& typed) {
+        tray.tray->confirmIdleCheck(typed(tray.tray->idleCheck().code()));
+    }
+
+    // The activity items the service stored for each record, by the record's log time.
+    std::map<int64_t, std::vector<dev::ActivityItem>> storedActivityItems() const {
+        std::map<int64_t, std::vector<dev::ActivityItem>> items;
+        for (const dev::StoredScreenRecord& record : storedRecords()) {
+            items[record.logTime] = service.loggedTime().activitiesOf(record.id);
+        }
+        return items;
+    }
+
     // The records the service stored for the user, in the order they arrived.
     std::vector<dev::StoredScreenRecord> storedRecords() const {
         std::vector<dev::StoredScreenRecord> records =
@@ -129,6 +151,8 @@ class SimulatedDayRig {
     }
 
     TrayRig tray;
+    // How far the service's clock is ahead of the true time.
+    int64_t serviceClockShift = 0;
     // The service's database, apart from the client's files.
     TempFolder serviceFolder;
     InProcessDevService service;
