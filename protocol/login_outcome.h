@@ -11,6 +11,7 @@ struct LoginMessage {
     // An empty caption leaves the default one.
     std::string caption;
     bool warning = true;
+    friend bool operator==(const LoginMessage&, const LoginMessage&) = default;
 };
 
 // The upgrade a login reply asks for (forced) or offers (optional).

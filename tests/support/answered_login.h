@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,15 @@ struct AnsweredLogin {
     // The optional upgrade was declined: the login goes on with LoginRequest::acceptOffer().
     bool goesOn = false;
 };
+
+// The warning box a refused login shows, as a test expects it; none for an empty text.
+inline std::optional<LoginMessage> LoginWarning(const std::string& text,
+                                                const std::string& caption) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return LoginMessage{text, caption, true};
+}
 
 inline AnsweredLogin AnswerLogin(const LoginOutcome& outcome, bool confirmUpgrade) {
     AnsweredLogin answered;
@@ -38,3 +49,13 @@ inline AnsweredLogin AnswerLogin(const LoginOutcome& outcome, bool confirmUpgrad
 }
 
 }  // namespace tx::test
+
+namespace tx {
+
+// How a failed expectation shows a login's message.
+inline void PrintTo(const LoginMessage& message, std::ostream* out) {
+    *out << (message.warning ? "warning " : "message ") << '"' << message.caption << "\": \""
+         << message.text << '"';
+}
+
+}  // namespace tx

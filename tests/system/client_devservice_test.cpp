@@ -272,14 +272,8 @@ TEST_P(ClientDevServiceTest, LoginRefusalsAndFailuresGiveTheClientsOutcome) {
         }
         login().setCredentials(kUserName, c.fault == nullptr ? "wrong" : kPassword);
         EXPECT_EQ(logIn(), c.result);
-        if (c.message == nullptr) {
-            EXPECT_FALSE(outcome_.message);
-        } else {
-            ASSERT_TRUE(outcome_.message);
-            EXPECT_EQ(outcome_.message->text, c.message);
-            EXPECT_EQ(outcome_.message->caption, c.title);
-            EXPECT_TRUE(outcome_.message->warning);
-        }
+        EXPECT_EQ(outcome_.message,
+                  test::LoginWarning(c.message == nullptr ? "" : c.message, c.title));
         EXPECT_EQ(answered_.dialogs, c.dialogs);
         EXPECT_EQ(answered_.quits, c.quits);
         EXPECT_TRUE(answered_.opened.empty());

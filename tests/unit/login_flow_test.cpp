@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "foundation/login_info.h"
-#include "tests/support/held_task_runner.h"
+#include "tests/support/holding_task_runner.h"
 #include "tests/support/login_flow_rig.h"
 #include "tests/support/login_session.h"
 #include "tests/support/memory_secret_store.h"
@@ -378,7 +378,7 @@ TEST_F(LoginFlowTest, SessionWaitsForTheSystemMessage) {
 // The login's network work runs on the task runner: until it ends, the loop has only disabled
 // the dialog and shown the wait cursor, and a second press does nothing.
 TEST_F(LoginFlowTest, TheLoopDoesNotWaitForTheLogin) {
-    test::HeldTaskRunner held;
+    test::HoldingTaskRunner held;
     test::LoginFlowRig rig(parts(), &held);
     winInet_.reply(kAccepted);
     rig.start({"jane", kPassword, false});
@@ -404,7 +404,7 @@ TEST_F(LoginFlowTest, TheLoopDoesNotWaitForTheLogin) {
 
 // A declined optional upgrade goes on with the login on the task runner again.
 TEST_F(LoginFlowTest, DeclinedUpgradeGoesOnOffTheLoop) {
-    test::HeldTaskRunner held;
+    test::HoldingTaskRunner held;
     test::LoginFlowRig rig(parts(), &held);
     winInet_.reply(std::string(kAccepted) + "&version=1.7&upgradeurl=" + kUpgradeUrl);
     rig.start({"jane", kPassword, false});

@@ -237,14 +237,7 @@ TEST_F(LoginRequestTest, RepliesGiveTheirOutcomeAndMessage) {
             outcome = login.acceptOffer();
         }
         EXPECT_EQ(outcome.result, c.result);
-        if (c.message.empty()) {
-            EXPECT_FALSE(outcome.message);
-        } else {
-            ASSERT_TRUE(outcome.message);
-            EXPECT_EQ(outcome.message->text, c.message);
-            EXPECT_EQ(outcome.message->caption, c.title);
-            EXPECT_TRUE(outcome.message->warning);
-        }
+        EXPECT_EQ(outcome.message, test::LoginWarning(c.message, c.title));
         EXPECT_EQ(answered.quits, c.quits);
         EXPECT_EQ(answered.dialogs, c.dialogs);
         EXPECT_EQ(answered.opened, c.opened);
