@@ -80,8 +80,13 @@ RequestTarget LoggedInSession::requestTarget() const {
 }
 
 bool LoggedInSession::useUploadWorker() const {
-    std::lock_guard lock(mutex_);
-    return uploadWorker_;
+    {
+        std::lock_guard lock(mutex_);
+        if (!uploadWorker_) {
+            return false;
+        }
+    }
+    return !p_.uploadWorkerInUse || p_.uploadWorkerInUse();
 }
 
 bool LoggedInSession::uploadUseProcess() const {

@@ -45,6 +45,9 @@ struct LoggedInSessionParts {
     std::string dataFolder;
     // This month's screen-record trace.
     std::function<std::string()> screenRecordTracePath;
+    // Whether the upload worker is still in use: its trackers switch it off when it cannot be
+    // started or went down too often. None: the login's option alone decides.
+    std::function<bool()> uploadWorkerInUse;
 };
 
 // The values of the logged-in session as the record builder, the cache sender and the image

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,18 @@ struct DeploymentSettings {
     std::string storageTokenKeyHex = "5d2a7c41e9038fb6124e7a90c35db8f16029ae4b7d13c58e";
     std::string storageTokenIvHex = "a3915c0e72f84db6";
 };
+
+// A value of the process environment by name; nothing when it is not set.
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+// The deployment's settings from the environment, read once at start; a variable that is not set
+// or empty leaves the built-in value:
+//   TEMBRIX_LOGIN_MARKER, TEMBRIX_PHRASE_PREFIX, TEMBRIX_TEST_INSTALLATION_HOST,
+//   TEMBRIX_CACHE_KEY, TEMBRIX_STORAGE_TOKEN_KEY, TEMBRIX_STORAGE_TOKEN_IV
+DeploymentSettings ReadDeploymentSettings(const EnvironmentLookup& lookup);
+
+// Reads this process's environment.
+std::optional<std::string> ProcessEnvironment(const char* name);
 
 // True when `dispatcher` is an address of the test installation.
 bool IsTestInstallation(const DeploymentSettings& settings, std::string_view dispatcher);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "protocol/deployment_settings.h"
 #include "protocol/s3_put_object.h"
 
 namespace tx::bucketput {
@@ -23,11 +24,9 @@ struct StorageSettings {
     std::string tokenIvHex;
 };
 
-using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+using tx::EnvironmentLookup;
+using tx::ProcessEnvironment;
 
 StorageSettings ReadStorageSettings(const EnvironmentLookup& lookup);
-
-// Reads this process's environment.
-std::optional<std::string> ProcessEnvironment(const char* name);
 
 }  // namespace tx::bucketput

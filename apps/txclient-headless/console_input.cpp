@@ -50,6 +50,31 @@ void ConsoleInput::run() {
     }
 }
 
+std::optional<std::string> ReadOneLine(int fd) {
+    std::string line;
+    char byte = 0;
+    for (;;) {
+        const ssize_t got = read(fd, &byte, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        if (byte == '\n') {
+            break;
+        }
+        line += byte;
+    }
+    if (line.empty() && byte != '\n') {
+        return std::nullopt;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
 void ConsoleInput::deliverLines() {
     for (size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
         std::string line = pending_.substr(0, end);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -29,5 +30,9 @@ class ConsoleInput {
     std::string pending_;
     std::thread thread_;
 };
+
+// One line from `fd` without its line end (and a CR before it), read a byte at a time so that
+// what follows stays unread for the console; nothing at the end of the input before any byte.
+std::optional<std::string> ReadOneLine(int fd);
 
 }  // namespace tx

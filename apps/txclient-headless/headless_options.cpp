@@ -92,6 +92,7 @@ std::string HeadlessUsage() {
            "While it runs, type on standard input:\n"
            "  suspend [MINUTES]   suspend logging (a reminder after MINUTES intervals)\n"
            "  resume              resume logging\n"
+           "  task                confirm the project and task again (after a daily limit)\n"
            "  status              print the session's state\n"
            "  confirm [CODE]      answer the idle check\n"
            "  yes | no            answer a question\n"
@@ -124,9 +125,9 @@ ConsoleCommand ParseConsoleCommand(std::string_view line) {
         command.text = argument;
     } else if (argument.empty()) {
         for (auto [name, kind] :
-             {std::pair{"resume", Kind::Resume}, std::pair{"status", Kind::Status},
-              std::pair{"logout", Kind::Logout}, std::pair{"yes", Kind::Yes},
-              std::pair{"no", Kind::No}}) {
+             {std::pair{"resume", Kind::Resume}, std::pair{"task", Kind::Task},
+              std::pair{"status", Kind::Status}, std::pair{"logout", Kind::Logout},
+              std::pair{"yes", Kind::Yes}, std::pair{"no", Kind::No}}) {
             if (verb == name) {
                 command.kind = kind;
             }

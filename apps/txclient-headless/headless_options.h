@@ -30,9 +30,9 @@ std::string HeadlessUsage();
 
 // A line typed on the console while the session runs.
 struct ConsoleCommand {
-    enum class Kind { Suspend, Resume, Status, Logout, Confirm, Yes, No, Unknown };
+    enum class Kind { Suspend, Resume, Task, Status, Logout, Confirm, Yes, No, Unknown };
     Kind kind = Kind::Unknown;
-    // Suspend: the reminder after this many intervals (0: none).
+    // Suspend: the reminder after this many intervals (0: never).
     int minutes = 0;
     // Confirm: the code typed.
     std::string text;

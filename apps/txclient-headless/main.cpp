@@ -18,6 +18,7 @@
 #include "foundation/config_keys.h"
 #include "platform/executable_path.h"
 #include "platform/folders.h"
+#include "protocol/deployment_settings.h"
 
 namespace tx {
 namespace {
@@ -92,21 +93,10 @@ void PassCaBundleToHelpers(const ConfigStore& config) {
     }
 }
 
-std::optional<std::string> PasswordFromStandardInput() {
-    std::string line;
-    if (!std::getline(std::cin, line)) {
-        return std::nullopt;
-    }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    return line;
-}
-
 int Run(const HeadlessOptions& options) {
     std::optional<std::string> password;
     if (options.passwordFromStandardInput) {
-        password = PasswordFromStandardInput();
+        password = ReadOneLine(STDIN_FILENO);
         if (!password) {
             std::cerr << "txclient-headless: no password on standard input\n";
             return 2;
@@ -135,9 +125,9 @@ int Run(const HeadlessOptions& options) {
         console.say("display: " + opened.message());
         return 1;
     }
-    HeadlessClient client(
-        HeadlessProcess{state, clock, serverClock, system, *secrets, folders, console},
-        desktop.parts());
+    HeadlessClient client(ClientProcess{state, clock, serverClock, system, *secrets, folders,
+                                        ReadDeploymentSettings(ProcessEnvironment)},
+                          desktop.parts(), console);
     SignalWatch signals(client);
     if (!client.start(options, password)) {
         return 1;

@@ -18,9 +18,9 @@ Status X11Desktop::open() {
     return {};
 }
 
-HeadlessDesktop X11Desktop::parts() {
-    return HeadlessDesktop{*foreground_, *screensaver_,
-                           [] { return std::make_unique<X11ScreenSource>(); }, watcher_};
+ClientDesktop X11Desktop::parts() {
+    return ClientDesktop{*foreground_, *screensaver_,
+                         [] { return std::make_unique<X11ScreenSource>(); }, watcher_};
 }
 
 }  // namespace tx

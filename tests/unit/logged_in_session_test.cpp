@@ -49,7 +49,10 @@ class LoggedInSessionValuesTest : public LoggedInSessionTest {
     ActivityHistoryDocument history{folder_.path() + "/activity_history.xml", log_};
     LoggedInSession session{LoggedInSessionParts{
         sessionServices(), history, state_, logs, config_, localClock_, nullptr, nullptr, nullptr,
-        folder_.path() + "/snaps_repo", folder_.path(), nullptr}};
+        folder_.path() + "/snaps_repo", folder_.path(), nullptr,
+        [this] { return uploadWorkerRunning; }}};
+    // What the worker trackers say of the upload worker.
+    bool uploadWorkerRunning = true;
 };
 
 TEST_F(LoggedInSessionValuesTest, ALoginSetsEveryValueAndRestartsTheSequence) {
@@ -70,6 +73,18 @@ TEST_F(LoggedInSessionValuesTest, ALoginSetsEveryValueAndRestartsTheSequence) {
     EXPECT_EQ(session.storageCredentials().key, "login-key");
     EXPECT_EQ(session.storageCredentials().bucketNames,
               (std::array<std::string, 3>{"b0", "b1", "b2"}));
+}
+
+TEST_F(LoggedInSessionValuesTest, UploadsLeaveTheWorkerOnceItsTrackersGaveItUp) {
+    EXPECT_TRUE(session.useUploadWorker());
+    uploadWorkerRunning = false;
+    EXPECT_FALSE(session.useUploadWorker());
+    // A login without the worker never uses it, whatever the trackers say.
+    SessionOptions options = LoginOptions();
+    options.uploadTracker = false;
+    uploadWorkerRunning = true;
+    session.loggedIn(options, "session-key", target);
+    EXPECT_FALSE(session.useUploadWorker());
 }
 
 TEST_F(LoggedInSessionValuesTest, ALogoutLeavesNoUserKeyOrCredentialsToSendWith) {
