@@ -120,7 +120,7 @@ class ClientAssembly {
 
     // What is in force.
     const WorkerTrackers& trackers() const { return trackers_; }
-    const UploadFailoverManager& uploadSelector() const { return selector_; }
+    UploadFailoverManager& uploadSelector() { return selector_; }
     const UploadAddresses& uploadAddresses() const { return uploadAddresses_; }
     const LoggedInSession& session() const { return loggedIn_; }
 

@@ -1,0 +1,159 @@
+#include "engine/client_assembly.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/ctray.h"
+#include "platform/input_watcher.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fixed_folders.h"
+#include "tests/support/fixed_system_info.h"
+#include "tests/support/memory_secret_store.h"
+#include "tests/support/recording_logger.h"
+#include "tests/support/recording_session_ui.h"
+#include "tests/support/scripted_session_seams.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/virtual_event_loop.h"
+
+namespace tx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class IdleInputWatcher final : public InputWatcher {
+  public:
+    Status start() override { return Status::ok(); }
+    int takeKeystrokes() override { return 0; }
+    int takeClicks() override { return 0; }
+    void discard() override {}
+    void stop() override {}
+};
+
+// The client assembled over a fresh data folder, without a display or a service: what a login
+// reply puts in force.
+class ClientAssemblyTest : public testing::Test {
+  protected:
+    // The data folder and configuration the assembly opens on.
+    StartupOutcome start() {
+        folders_.userDataFolder = root_ / "data";
+        folders_.documentsFolder = root_ / "Documents";
+        folders_.sharedDataFolder = root_ / "shared";
+        folders_.runtimeFolder = root_ / "runtime";
+        fs::create_directories(root_ / "runtime");
+        root_.write("app/deskshot", "");
+        system_.host = "desk";
+        system_.os = "Test OS Version 6.1.0 ";
+        clock_.wall = 1'790'000'000;
+        clock_.boot = 100;
+        return startup_.run();
+    }
+
+    // The options of a login reply whose fields are `fields`.
+    SessionOptions loginReply(const std::string& fields) {
+        const std::unique_ptr<TextCodec> codec = MakeTextCodec().value();
+        SessionOptions options;
+        ReadSessionOptions("statuscode=1&userid=12&servertime=1790000000&" + fields, *codec,
+                           1'790'000'000, options);
+        return options;
+    }
+
+    test::TempFolder root_;
+    test::FixedFolders folders_;
+    test::FixedSystemInfo system_;
+    test::FakeClock clock_;
+    test::RecordingLogger lateLog_;
+    ServerClock serverClock_{clock_, lateLog_};
+    ClientStartup startup_{StartupEnvironment{folders_, system_, clock_, serverClock_,
+                                              root_ / "app/txclient", root_ / "cwd/config.ini.xml",
+                                              BuiltInServers{}}};
+    StartupOutcome started_ = start();
+    test::MemorySecretStore secrets_;
+    test::ScriptedForegroundWindow foreground_;
+    test::ScriptedScreensaver screensaver_;
+    IdleInputWatcher watcher_;
+    test::VirtualClock virtualClock_{1'790'000'000, 100};
+    test::VirtualEventLoop loop_{virtualClock_};
+    test::RecordingSessionUi ui_;
+    ClientAssembly client_{
+        ClientProcess{startup_.state(), clock_, serverClock_, system_, secrets_, folders_,
+                      DeploymentSettings{}},
+        ClientDesktop{foreground_, screensaver_, [] { return nullptr; }, watcher_},
+        ClientFrontEnd{loop_, ui_, nullptr}};
+};
+
+struct LoginCase {
+    const char* name;
+    std::string fields;
+    bool activityWorker;
+    bool uploadWorker;
+    UploadMethod method;
+    std::vector<std::string> addresses;
+};
+
+TEST_F(ClientAssemblyTest, ALoginReplyPutsItsWorkersUploadWayAndAddressesInForce) {
+    ASSERT_EQ(started_, StartupOutcome::Ready);
+    const std::vector<LoginCase> cases = {
+        {"defaults", "", false, false, UploadMethod::Direct, {}},
+        {"both workers", "use_actwatch=1&use_upwatch=1", true, true, UploadMethod::Direct, {}},
+        {"through the service",
+         "directupload=0&uploadurl=https://up.example/a|https://b/",
+         false,
+         false,
+         UploadMethod::Indirect,
+         {"https://up.example/a", "https://b/"}},
+        {"direct again", "directupload=1&use_upwatch=1", false, true, UploadMethod::Direct, {}},
+    };
+    for (const LoginCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        client_.applyLogin(loginReply(c.fields));
+        EXPECT_EQ(client_.trackers().inUse(WorkerKind::Activity), c.activityWorker);
+        EXPECT_EQ(client_.trackers().inUse(WorkerKind::Upload), c.uploadWorker);
+        EXPECT_EQ(client_.session().useUploadWorker(), c.uploadWorker);
+        EXPECT_EQ(client_.uploadSelector().method(), c.method);
+        EXPECT_EQ(client_.uploadAddresses().list(), c.addresses);
+        EXPECT_EQ(client_.uploadAddresses().primary(),
+                  c.addresses.empty() ? std::string() : c.addresses.front());
+        EXPECT_EQ(client_.session().loggedInUserId(), "12");
+    }
+}
+
+TEST_F(ClientAssemblyTest, EveryLoginClearsTheUploadFailureCounters) {
+    client_.applyLogin(loginReply("directupload=1"));
+    UploadFailoverManager& selector = client_.uploadSelector();
+    for (int failure = 0; failure < UploadFailoverManager::kThreshold; ++failure) {
+        selector.reportFailure(UploadMethod::Direct);
+    }
+    ASSERT_EQ(selector.method(), UploadMethod::Indirect);
+    selector.reportFailure(UploadMethod::Indirect);
+
+    client_.applyLogin(loginReply("directupload=1"));
+    EXPECT_EQ(selector.method(), UploadMethod::Direct);
+    EXPECT_EQ(selector.failures(UploadMethod::Direct), 0);
+    EXPECT_EQ(selector.failures(UploadMethod::Indirect), 0);
+}
+
+TEST_F(ClientAssemblyTest, AReplyWithoutAddressesKeepsTheEarlierLogins) {
+    client_.applyLogin(loginReply("uploadurl=https://up.example/a|"));
+    SessionOptions again = client_.options();
+    ReadSessionOptions("statuscode=1&userid=12", *MakeTextCodec().value(), 1'790'000'000, again);
+    client_.applyLogin(again);
+    EXPECT_EQ(client_.uploadAddresses().list(), std::vector<std::string>{"https://up.example/a"});
+    EXPECT_EQ(client_.uploadAddresses().primary(), "https://up.example/a");
+}
+
+TEST_F(ClientAssemblyTest, TheSessionIsAssembledOnceAtTheFirstLogin) {
+    EXPECT_EQ(client_.tray(), nullptr);
+    EXPECT_EQ(client_.link(), nullptr);
+    client_.loggedIn();
+    CTray* first = client_.tray();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(client_.link(), nullptr);
+    client_.loggedIn();
+    EXPECT_EQ(client_.tray(), first);
+}
+
+}  // namespace
+}  // namespace tx
