@@ -21,9 +21,9 @@ void AuxiliaryScreenshots::DoAuxiliaryScreenShotCaptureThread(const AuxiliarySho
     const int64_t now = p_.clock.serverNow();
     const int64_t t = p_.logTimes.reserve(
         now, [&](int64_t second) { return p_.recorder.secondTaken(shot.userId, second); });
-    p_.log.trace(kFunction, "Auxiliary screenshot due (t=" + std::to_string(now) +
-                                ", logtime=" + std::to_string(t) + ")");
     const std::string logTime = std::to_string(t);
+    p_.log.trace(kFunction, "Auxiliary screenshot due (t=" + std::to_string(now) +
+                                ", logtime=" + logTime + ")");
     if (p_.capture(t, shot.project) != 0) {
         p_.log.trace(kFunction, "Capture failed (logtime=" + logTime + ")");
         p_.images.discard(logTime);
