@@ -7,33 +7,34 @@ constexpr std::string_view kFunction = "DoAuxiliaryScreenShotCaptureThread";
 
 }  // namespace
 
-AuxiliaryScreenshots::AuxiliaryScreenshots(AuxiliaryCaptureRecorder& recorder,
-                                           const ServerTimeSource& clock, Capture capture,
-                                           TaskRunner& runner, Logger& log)
-    : recorder_(recorder),
-      clock_(clock),
-      capture_(std::move(capture)),
-      runner_(runner),
-      log_(log) {}
+AuxiliaryScreenshots::AuxiliaryScreenshots(AuxiliaryScreenshotParts parts) : p_(std::move(parts)) {}
 
 AuxiliaryScreenshots::~AuxiliaryScreenshots() {
-    runner_.joinAll();
+    p_.runner.joinAll();
 }
 
 void AuxiliaryScreenshots::start(AuxiliaryShot shot) {
-    runner_.run([this, shot = std::move(shot)] { DoAuxiliaryScreenShotCaptureThread(shot); });
+    p_.runner.run([this, shot = std::move(shot)] { DoAuxiliaryScreenShotCaptureThread(shot); });
 }
 
 void AuxiliaryScreenshots::DoAuxiliaryScreenShotCaptureThread(const AuxiliaryShot& shot) {
-    const int64_t now = clock_.serverNow();
-    log_.trace(kFunction, "Auxiliary screenshot due (t=" + std::to_string(now) + ")");
-    const Result<int64_t> t =
-        recorder_.AddAuxiliaryScreenShotCaptureRecord(shot.userId, shot.projectId, now);
-    if (!t) {
-        log_.trace(kFunction, "No capture, the request was not stored: " + t.message());
-        return;
+    const int64_t now = p_.clock.serverNow();
+    const int64_t t = p_.logTimes.reserve(
+        now, [&](int64_t second) { return p_.recorder.secondTaken(shot.userId, second); });
+    const std::string logTime = std::to_string(t);
+    p_.log.trace(kFunction, "Auxiliary screenshot due (t=" + std::to_string(now) +
+                                ", logtime=" + logTime + ")");
+    if (p_.capture(t, shot.project) != 0) {
+        p_.log.trace(kFunction, "Capture failed (logtime=" + logTime + ")");
+        p_.images.discard(logTime);
     }
-    capture_(t.value(), shot.project);
+    const Status stored =
+        p_.recorder.AddAuxiliaryScreenShotCaptureRecord(shot.userId, shot.projectId, t);
+    if (!stored) {
+        p_.log.trace(kFunction,
+                     "The screenshot is dropped, its request was not stored: " + stored.message());
+        p_.images.discard(logTime);
+    }
 }
 
 }  // namespace tx

@@ -6,6 +6,7 @@
 #include "capture/screenshot_taker.h"
 #include "capture/webcam.h"
 #include "engine/auxiliary_screenshots.h"
+#include "engine/capture_log_times.h"
 #include "engine/client_session_lifecycle.h"
 #include "engine/ctray.h"
 #include "engine/screenshot_slot_capturer.h"
@@ -68,11 +69,11 @@ class ClientAssembly::Session {
           auxiliaryRecorder(AuxiliaryCaptureParts{c.paths_.requestCacheFolder, c.auxiliaryHistory_,
                                                   c.p_.serverClock, SystemFileIo(), c.logs_}),
           auxiliary(
-              auxiliaryRecorder, c.p_.serverClock,
-              [this](int64_t t, const ScreenshotProjectOptions& project) {
-                  return taker.DoTakeScreenshot(t, project);
-              },
-              tasks, c.logs_),
+              AuxiliaryScreenshotParts{auxiliaryRecorder, logTimes, c.images_, c.p_.serverClock,
+                                       [this](int64_t t, const ScreenshotProjectOptions& project) {
+                                           return taker.DoTakeScreenshot(t, project);
+                                       },
+                                       tasks, c.logs_}),
           lifecycle(
               ClientSessionParts{c.trackers_, c.workerInput_, c.libraryInput_, c.watcherInput_,
                                  c.cacheSender_, network, c.cache_, c.paths_.dataFolder, c.options_,
@@ -89,7 +90,7 @@ class ClientAssembly::Session {
               },
               c.p_.clock, c.operations_, c.config_, c.options_, c.projects_, lifecycle,
               TraySlotParts{tasks, capturer, c.images_, records, c.desktop_.foreground,
-                            c.desktop_.screensaver, c.random_, auxiliary, c.loggedIn_},
+                            c.desktop_.screensaver, c.random_, auxiliary, c.loggedIn_, logTimes},
               TrayActivityParts{c.activities_, c.history_, c.st_.server.pages.addOfflineTime,
                                 [&c] { return c.webPageToken(); }},
               c.st_.settings.productName}),
@@ -108,6 +109,7 @@ class ClientAssembly::Session {
     ScreenRecordBuilder records;
     AuxiliaryCaptureRecorder auxiliaryRecorder;
     ThreadTaskRunner tasks;
+    CaptureLogTimes logTimes;
     AuxiliaryScreenshots auxiliary;
     ClientSessionLifecycle lifecycle;
     CTray tray;

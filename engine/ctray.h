@@ -24,6 +24,7 @@ namespace tx {
 class ActivityHistoryDocument;
 class ActivityList;
 class AuxiliaryScreenshots;
+class CaptureLogTimes;
 class Clock;
 class RecordSession;
 class ServerClock;
@@ -68,6 +69,8 @@ struct TraySlotParts {
     AuxiliaryScreenshots& auxiliary;
     // Where the record builder keeps the record sequence number.
     const RecordSession& recordSession;
+    // Where every capture takes its log time, so that no two share one.
+    CaptureLogTimes& logTimes;
 };
 
 // What the activity intervals are recorded with.

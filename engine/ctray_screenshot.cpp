@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/activity_history_document.h"
+#include "engine/capture_log_times.h"
 #include "engine/ctray.h"
 #include "engine/session_ui.h"
 #include "engine/slot_capturer.h"
@@ -80,7 +81,8 @@ void CTray::captureAfterSync(const std::string& title, int extras, int64_t syncL
     if (terminating_) {
         return;
     }
-    const int64_t logTime = schedule_.LastSnapTimeAfterSync(serverNow(), syncLocalSeconds);
+    const int64_t logTime =
+        p_.slots.logTimes.reserve(schedule_.LastSnapTimeAfterSync(serverNow(), syncLocalSeconds));
     if (schedule_.UpdateLastSnapTime(logTime)) {
         clockAdjustedShutdown();
         return;

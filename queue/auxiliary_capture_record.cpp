@@ -48,31 +48,26 @@ std::string AuxiliaryRequestText(const std::string& userId, const std::string& p
     return out.str();
 }
 
-Result<int64_t> AuxiliaryCaptureRecorder::AddAuxiliaryScreenShotCaptureRecord(
-    const std::string& userId, const std::string& projectId, int64_t t) {
-    std::lock_guard lock(mutex_);
-    const int64_t used = firstFreeSecond(userId, t);
-    const std::string text =
-        AuxiliaryRequestText(userId, projectId, used, parts_.clock.serverNow());
-    const Status saved = parts_.files.writeAtomically(
-        AuxiliaryRequestFilePath(parts_.cacheFolder, userId, used), text);
-    if (!saved) {
-        parts_.log.trace(kLogName, "Cannot store the auxiliary screenshot request (logtime=" +
-                                       std::to_string(used) + "): " + saved.message());
-        return saved.error();
-    }
-    const std::vector<AuxiliaryItem> history =
-        parts_.history.append({std::to_string(used), FileId(userId, used)});
-    parts_.log.trace(kLogName, AuxiliaryHistoryLogText(history));
-    return used;
+bool AuxiliaryCaptureRecorder::secondTaken(const std::string& userId, int64_t t) const {
+    return Exists(RequestFilePath(parts_.cacheFolder, userId, t)) ||
+           Exists(AuxiliaryRequestFilePath(parts_.cacheFolder, userId, t));
 }
 
-int64_t AuxiliaryCaptureRecorder::firstFreeSecond(const std::string& userId, int64_t t) const {
-    while (Exists(RequestFilePath(parts_.cacheFolder, userId, t)) ||
-           Exists(AuxiliaryRequestFilePath(parts_.cacheFolder, userId, t))) {
-        ++t;
+Status AuxiliaryCaptureRecorder::AddAuxiliaryScreenShotCaptureRecord(const std::string& userId,
+                                                                     const std::string& projectId,
+                                                                     int64_t t) {
+    const std::string text = AuxiliaryRequestText(userId, projectId, t, parts_.clock.serverNow());
+    const Status saved =
+        parts_.files.writeAtomically(AuxiliaryRequestFilePath(parts_.cacheFolder, userId, t), text);
+    if (!saved) {
+        parts_.log.trace(kLogName, "Cannot store the auxiliary screenshot request (logtime=" +
+                                       std::to_string(t) + "): " + saved.message());
+        return saved;
     }
-    return t;
+    const std::vector<AuxiliaryItem> history =
+        parts_.history.append({std::to_string(t), FileId(userId, t)});
+    parts_.log.trace(kLogName, AuxiliaryHistoryLogText(history));
+    return Status::ok();
 }
 
 }  // namespace tx

@@ -82,7 +82,7 @@ class TrayRig {
             loop, ui, log, serverClock, [this] { return ping(); }, clock, operations, config,
             options, projects, lifecycle,
             TraySlotParts{tasks, capturer, images, builder, foreground, screensaver, random,
-                          auxiliary, recordSession},
+                          auxiliary, recordSession, logTimes},
             TrayActivityParts{
                 activities, history, "https://service.test/offline?x=1&userid=",
                 [] {
@@ -162,12 +162,13 @@ class TrayRig {
     AuxiliaryCaptureRecorder auxiliaryRecorder{
         {cacheFolder, auxiliaryHistory, serverClock, SystemFileIo(), log}};
     std::vector<int64_t> auxiliaryCaptures;
-    AuxiliaryScreenshots auxiliary{auxiliaryRecorder, serverClock,
-                                   [this](int64_t t, const ScreenshotProjectOptions&) {
-                                       auxiliaryCaptures.push_back(t);
-                                       return 0;
-                                   },
-                                   tasks, log};
+    CaptureLogTimes logTimes;
+    AuxiliaryScreenshots auxiliary{{auxiliaryRecorder, logTimes, images, serverClock,
+                                    [this](int64_t t, const ScreenshotProjectOptions&) {
+                                        auxiliaryCaptures.push_back(t);
+                                        return 0;
+                                    },
+                                    tasks, log}};
     ScriptedForegroundWindow foreground;
     ScriptedScreensaver screensaver;
     bool online = true;

@@ -38,9 +38,7 @@ class AuxiliaryCaptureRecordTest : public ::testing::Test {
 };
 
 TEST_F(AuxiliaryCaptureRecordTest, WritesTheUploadRequestAndNotesItInTheHistory) {
-    const Result<int64_t> used = recorder.AddAuxiliaryScreenShotCaptureRecord("12", "34", kTime);
-    ASSERT_TRUE(used);
-    EXPECT_EQ(*used, kTime);
+    ASSERT_TRUE(recorder.AddAuxiliaryScreenShotCaptureRecord("12", "34", kTime));
     EXPECT_EQ(test::ReadWholeFile(auxiliaryPath(kTime)),
               "<?xml version=\"1.0\"?>\n<CACHE>\n"
               "\t<REQUEST action=\"uploadscreen_aux\" auxiliary_screenshot=\"1\">\n"
@@ -66,50 +64,21 @@ TEST_F(AuxiliaryCaptureRecordTest, WritesTheUploadRequestAndNotesItInTheHistory)
               }));
 }
 
-// A second already taken by another capture's request or record moves the capture on to the
-// next free second; another user's files do not count.
-TEST_F(AuxiliaryCaptureRecordTest, TwoCapturesNeverShareASecond) {
-    const struct {
-        const char* name;
-        std::vector<std::string> existing;
-        int64_t expected;
-    } cases[] = {
-        {"free second", {}, kTime},
-        {"another user's files", {"req_99_1790000123.xml", "req_99_1790000123a.xml"}, kTime},
-        {"a screen record of that second", {"req_12_1790000123.xml"}, kTime + 1},
-        {"an auxiliary request of that second", {"req_12_1790000123a.xml"}, kTime + 1},
-        {"a run of taken seconds",
-         {"req_12_1790000123.xml", "req_12_1790000123a.xml", "req_12_1790000124a.xml"},
-         kTime + 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(cacheFolder);
-        std::filesystem::create_directories(cacheFolder);
-        for (const std::string& name : c.existing) {
-            folder.write("req_cache/" + name, "taken");
-        }
-        (void)history.detach();
-        const Result<int64_t> used =
-            recorder.AddAuxiliaryScreenShotCaptureRecord("12", "34", kTime);
-        ASSERT_TRUE(used);
-        EXPECT_EQ(*used, c.expected);
-        const std::string text = test::ReadWholeFile(auxiliaryPath(c.expected));
-        EXPECT_NE(text.find("<logtime>" + std::to_string(c.expected) + "</logtime>"),
-                  std::string::npos);
-        EXPECT_EQ(history.detach(),
-                  (std::vector<AuxiliaryItem>{
-                      {std::to_string(c.expected), "12_" + std::to_string(c.expected)}}));
-        for (const std::string& name : c.existing) {
-            EXPECT_EQ(test::ReadWholeFile(cacheFolder + "/" + name), "taken");
-        }
+// Only the user's own requests hold a second: its screen records and its auxiliary uploads.
+TEST_F(AuxiliaryCaptureRecordTest, KnowsWhichSecondsTheUsersRequestsHold) {
+    for (const char* name : {"req_99_1790000123.xml", "req_99_1790000123a.xml",
+                             "req_12_1790000124.xml", "req_12_1790000125a.xml"}) {
+        folder.write(std::string("req_cache/") + name, "taken");
     }
+    EXPECT_FALSE(recorder.secondTaken("12", kTime));
+    EXPECT_TRUE(recorder.secondTaken("12", kTime + 1));
+    EXPECT_TRUE(recorder.secondTaken("12", kTime + 2));
+    EXPECT_TRUE(recorder.secondTaken("99", kTime));
 }
 
 TEST_F(AuxiliaryCaptureRecordTest, AFailedSaveIsReportedAndLeavesTheHistoryAlone) {
     files.arm(1, test::FileFault::FailBefore);
-    const Result<int64_t> used = recorder.AddAuxiliaryScreenShotCaptureRecord("12", "34", kTime);
-    ASSERT_FALSE(used);
+    ASSERT_FALSE(recorder.AddAuxiliaryScreenShotCaptureRecord("12", "34", kTime));
     EXPECT_EQ(history.size(), 0u);
     EXPECT_FALSE(std::filesystem::exists(auxiliaryPath(kTime)));
     EXPECT_TRUE(log.contains("Cannot store the auxiliary screenshot request (logtime=1790000123)"));
