@@ -164,8 +164,7 @@ void HeadlessClient::runCommand(const ConsoleCommand& command) {
     switch (command.kind) {
         case Kind::Suspend:
             if (!tray.suspended()) {
-                // Without minutes the suspension never reminds.
-                tray.DoSuspend(command.minutes > 0 ? command.minutes : -1, true);
+                tray.DoSuspend(command.minutes, true);
             }
             break;
         case Kind::Resume:

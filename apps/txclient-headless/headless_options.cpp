@@ -119,7 +119,7 @@ ConsoleCommand ParseConsoleCommand(std::string_view line) {
             return command;
         }
         command.kind = Kind::Suspend;
-        command.minutes = minutes;
+        command.minutes = minutes > 0 ? minutes : -1;
     } else if (verb == "confirm") {
         command.kind = Kind::Confirm;
         command.text = argument;

@@ -32,7 +32,7 @@ std::string HeadlessUsage();
 struct ConsoleCommand {
     enum class Kind { Suspend, Resume, Task, Status, Logout, Confirm, Yes, No, Unknown };
     Kind kind = Kind::Unknown;
-    // Suspend: the reminder after this many intervals (0: never).
+    // Suspend: the reminder after this many intervals; -1: never (no minutes, or 0).
     int minutes = 0;
     // Confirm: the code typed.
     std::string text;

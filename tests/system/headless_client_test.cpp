@@ -37,28 +37,31 @@ using test::kPassword;
 
 // The fixture's company, every slot captured from the first one, and an interval ending every
 // 15 seconds.
-const std::string kSeed = std::string(R"([options]
+const std::string kOptions = R"([options]
 debug = 1
 firstslotprobability = 100
 activityhistoryinterval = 15
-
-)") + test::kSeed;
+)";
 
 class HeadlessClientTest : public testing::Test {
   protected:
+    // Login reply options of the test on top of the fixture's.
+    virtual std::string moreOptions() const { return ""; }
+
     void SetUp() override {
         httpPort_ = test::FreeLoopbackPort();
         httpsPort_ = test::FreeLoopbackPort();
-        // The service's clock stands 40 seconds before the end of a slot: the first interval
-        // end, 15 seconds after the login, captures the rest of that slot.
+        // The service's clock stands 40 seconds into a slot: the first interval end, 15 seconds
+        // after the login, comes within the slot's first minute and schedules its capture at the
+        // start of the second minute, some 20 seconds later.
         const int64_t now = std::time(nullptr);
-        const int64_t offset = ((560 - now % 600) + 600) % 600;
+        const int64_t offset = ((40 - now % 600) + 600) % 600;
         service_ = std::make_unique<test::DevServiceProcess>(
             std::string(TX_APP_FOLDER) + "txdevservice",
             std::vector<std::string>{
                 "--http", std::to_string(httpPort_), "--https", std::to_string(httpsPort_),
-                "--seed", folder_.write("seed.ini", kSeed), "--db", folder_ / "service.db",
-                "--clock-offset", std::to_string(offset)},
+                "--seed", folder_.write("seed.ini", kOptions + moreOptions() + "\n" + test::kSeed),
+                "--db", folder_ / "service.db", "--clock-offset", std::to_string(offset)},
             folder_ / "service.txt");
         ASSERT_TRUE(service_->waitUntilReady(httpPort_))
             << test::ReadWholeFile(folder_ / "service.txt");
@@ -184,6 +187,38 @@ TEST_F(HeadlessClientTest, LogsASlotWithItsScreenshotAndLogsOutOnSigterm) {
     test::ExpectNoSecretIn(logLines(), {kPassword});
     EXPECT_EQ(output().find(kPassword), std::string::npos);
 }
+
+// Each way a login can tell the client to upload a slot's images brings them to the service.
+struct UploadWay {
+    const char* name;
+    const char* options;
+};
+
+class HeadlessClientUploadTest : public HeadlessClientTest,
+                                 public testing::WithParamInterface<UploadWay> {
+  protected:
+    std::string moreOptions() const override { return GetParam().options; }
+};
+
+TEST_P(HeadlessClientUploadTest, TheSlotsImagesReachTheServiceTheWayTheLoginSays) {
+    std::unique_ptr<test::RunningProgram> client = startClient();
+    ASSERT_TRUE(client->started());
+    std::ofstream console(input());
+    type(console, kPassword);
+    ASSERT_TRUE(test::Eventually([&] { return pageShowsAScreenshot(); }, 420s))
+        << output() << traceTail();
+    ASSERT_FALSE(storedRecords().empty());
+    type(console, "logout");
+    EXPECT_EQ(client->wait(), 0) << output();
+    EXPECT_TRUE(printed("logout: done")) << output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HeadlessClientUploadTest,
+                         testing::Values(UploadWay{"ThroughTheService", "directupload = 0\n"},
+                                         UploadWay{"ByTheUploadWorker", "use_upwatch = 1\n"}),
+                         [](const testing::TestParamInfo<UploadWay>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(HeadlessClientTest, AWrongPasswordEndsWithoutASession) {
     std::unique_ptr<test::RunningProgram> client = startClient();

@@ -71,7 +71,9 @@ TEST(ConsoleCommands, ReadsEachCommandAndRefusesTheRest) {
         int minutes;
         const char* text;
     } cases[] = {
-        {"suspend", Kind::Suspend, 0, ""},
+        // Without minutes (or with 0) the suspension never reminds.
+        {"suspend", Kind::Suspend, -1, ""},
+        {"suspend 0", Kind::Suspend, -1, ""},
         {"suspend 10", Kind::Suspend, 10, ""},
         {"  suspend   3  ", Kind::Suspend, 3, ""},
         {"suspend -1", Kind::Unknown, 0, ""},
@@ -79,6 +81,7 @@ TEST(ConsoleCommands, ReadsEachCommandAndRefusesTheRest) {
         {"suspend 1 2", Kind::Unknown, 0, ""},
         {"resume", Kind::Resume, 0, ""},
         {"resume now", Kind::Unknown, 0, ""},
+        {"task", Kind::Task, 0, ""},
         {"status", Kind::Status, 0, ""},
         {"logout", Kind::Logout, 0, ""},
         {"confirm AB3DE", Kind::Confirm, 0, "AB3DE"},
