@@ -216,9 +216,7 @@ TEST_P(HeadlessClientUploadTest, TheSlotsImagesReachTheServiceTheWayTheLoginSays
 INSTANTIATE_TEST_SUITE_P(Ways, HeadlessClientUploadTest,
                          testing::Values(UploadWay{"ThroughTheService", "directupload = 0\n"},
                                          UploadWay{"ByTheUploadWorker", "use_upwatch = 1\n"}),
-                         [](const testing::TestParamInfo<UploadWay>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const auto& way) { return std::string(way.param.name); });
 
 TEST_F(HeadlessClientTest, AWrongPasswordEndsWithoutASession) {
     std::unique_ptr<test::RunningProgram> client = startClient();
