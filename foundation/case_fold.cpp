@@ -9,8 +9,8 @@
 namespace tx {
 namespace {
 
-// The longest full case folding of one character is three characters.
-constexpr size_t kMostFoldedCharacters = 4;
+// The full case folding of one character is at most three characters.
+constexpr size_t kMostFoldedCharacters = 3;
 
 void AppendFolded(std::string& out, char32_t codePoint) {
     std::array<utf8proc_int32_t, kMostFoldedCharacters> folded{};

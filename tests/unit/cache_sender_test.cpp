@@ -518,6 +518,16 @@ TEST_F(CacheSenderTest, PassEndsWhenItsUserIsNoLongerLoggedIn) {
     }
 }
 
+// A login as someone else while the record is out leaves its upload owed to its own user.
+TEST_F(CacheSenderTest, RecordAcceptedWhileAnotherUserLogsInIsNotUploaded) {
+    const std::string path = queue(Record());
+    winInet_.reply(kAccepted);
+    winInet_.beforeEachPost = [&] { senderSession_.logIn("13"); };
+    sender_.runPass();
+    EXPECT_TRUE(uploader_.uploads.empty());
+    EXPECT_EQ(stored(path).action, "uploadscreen");
+}
+
 TEST_F(CacheSenderTest, UploadWorkerSwitchChoosesTheWorkerUpload) {
     senderSession_.uploadWorker = true;
     queue(Record());
