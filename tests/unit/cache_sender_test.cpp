@@ -458,12 +458,11 @@ TEST_F(CacheSenderTest, UploadWithValuesTheUploadersRefuseIsKeptAsideAndReported
     for (const auto& c : cases) {
         ScreenRecordText record = Record(std::to_string(logTime));
         record.fileCrc32 = c.crc32;
-        const std::string accepted = queue(record);
+        queue(record);
         winInet_.reply("statuscode=1&screenrecordid=9876&serversig=" + std::string(c.serverSig));
-        const std::string cached =
-            folder_.write("req_cache/req_12_" + std::to_string(logTime + 1) + ".xml",
-                          UploadScreenDocument({"9876", "12", "34", std::to_string(logTime + 1),
-                                                "1", "f", c.crc32, c.serverSig, "d", "", "", ""}));
+        folder_.write("req_cache/req_12_" + std::to_string(logTime + 1) + ".xml",
+                      UploadScreenDocument({"9876", "12", "34", std::to_string(logTime + 1), "1",
+                                            "f", c.crc32, c.serverSig, "d", "", "", ""}));
         screenshot(std::to_string(logTime + 1));
         sender_.runPass();
         for (const int64_t t : {logTime, logTime + 1}) {
