@@ -172,17 +172,28 @@ std::string WebPages::screenRecords(const UserRow& user) const {
             operations += EscapeMarkup(operation.action + ": " + operation.notes) + "<br>";
         }
         rows += "<tr>" + Cell(UtcText(record.logTime)) + Cell(record.projectId) +
-                Cell(record.activityDescription) + Cell(std::to_string(keystrokes)) +
-                Cell(std::to_string(clicks)) + "<td>" + operations + "</td><td>" +
-                thumbnail(record) + "</td><td>" + auxiliaryCell(record, listedFileIds) + "</td>" +
+                Cell(taskName(record)) + Cell(record.activityDescription) +
+                Cell(std::to_string(keystrokes)) + Cell(std::to_string(clicks)) + "<td>" +
+                operations + "</td><td>" + thumbnail(record) + "</td><td>" +
+                auxiliaryCell(record, listedFileIds) + "</td>" +
                 Cell(record.screensaver ? "yes" : "no") +
                 Cell(std::to_string(record.timesReceived)) + "</tr>\n";
     }
     return "<h2>Slots</h2>\n<table class=\"slots\">\n<tr><th>log time (UTC)</th><th>project</th>"
-           "<th>task</th><th>keystrokes</th><th>clicks</th><th>operations</th>"
+           "<th>task</th><th>task details</th><th>keystrokes</th><th>clicks</th><th>operations</th>"
            "<th>screenshot</th><th>auxiliary screenshots</th><th>screensaver</th>"
            "<th>received</th></tr>\n" +
            rows + "</table>\n" + unlistedAuxiliaryImages(user, listedFileIds);
+}
+
+// The name of the slot's task; its id when the project has no such task (any more).
+std::string WebPages::taskName(const StoredScreenRecord& record) const {
+    for (const TaskRow& task : db_.tasksOf(record.projectId)) {
+        if (task.id == record.activityId) {
+            return task.name;
+        }
+    }
+    return record.activityId;
 }
 
 // The slot's thumbnail (its screenshot where there is none) inline, or a note.

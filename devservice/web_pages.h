@@ -24,11 +24,11 @@ struct WebPage {
 // marker + user name + "+" + timestamp + marker under a signing key of one of the user's open
 // sessions; the timestamp must be as close to the service clock as a request's `mytime`.
 //
-// The logged time page (`view_activities`) lists the user's screen records with their thumbnails,
-// activity, operations and auxiliary screenshots, the auxiliary screenshots no record lists yet,
-// and the offline periods. The offline time page (`add_offline_time`)
-// is a form for the period its address names (`projectid`, `activity_id`, `from_timestamp`,
-// `to_timestamp`); posting the form (`submit`) stores the period.
+// The logged time page (`view_activities`) lists the user's screen records with their task and
+// its details, thumbnails, activity, operations and auxiliary screenshots, the auxiliary
+// screenshots no record lists yet, and the offline periods. The offline time page
+// (`add_offline_time`) is a form for the period its address names (`projectid`, `activity_id`,
+// `from_timestamp`, `to_timestamp`); posting the form (`submit`) stores the period.
 class WebPages {
   public:
     WebPages(ServiceDatabase& db, LoggedTimeStore& loggedTime, ObjectStore& objects,
@@ -49,6 +49,7 @@ class WebPages {
     bool timeAcceptable(const std::string& timestamp) const;
     std::string activities(const UserRow& user) const;
     std::string screenRecords(const UserRow& user) const;
+    std::string taskName(const StoredScreenRecord& record) const;
     std::string thumbnail(const StoredScreenRecord& record) const;
     // The auxiliary screenshots `record` lists, each shown when it has been uploaded.
     std::string auxiliaryCell(const StoredScreenRecord& record,

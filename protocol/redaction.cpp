@@ -18,17 +18,24 @@ constexpr std::array<std::string_view, 17> kSecretFields = {
 };
 
 constexpr std::string_view kMask = "***";
+// How "&" is written in XML text, such as a request file's put addresses.
+constexpr std::string_view kXmlAmpersand = "&amp;";
 
 bool StartsAField(std::string_view text, size_t pos) {
     if (pos == 0) {
         return true;
     }
     const char before = text[pos - 1];
-    return before == '&' || before == '?' || before == '\r' || before == '\n';
+    return before == '&' || before == '?' || before == '\r' || before == '\n' ||
+           text.substr(0, pos).ends_with(kXmlAmpersand);
 }
 
-bool EndsAValue(char c) {
-    return c == '&' || c == '\r' || c == '\n' || c == ' ' || c == '"';
+// A value ends at a field separator, a blank, a quote or the closing tag of the XML element
+// that holds it.
+bool EndsAValue(std::string_view text, size_t pos) {
+    const char c = text[pos];
+    return c == '&' || c == '\r' || c == '\n' || c == ' ' || c == '"' ||
+           text.substr(pos).starts_with("</");
 }
 
 bool IsSecretField(std::string_view name) {
@@ -42,7 +49,7 @@ bool IsSecretField(std::string_view name) {
 
 // Where the value that starts at `pos` ends.
 size_t ValueEnd(std::string_view text, size_t pos) {
-    while (pos < text.size() && !EndsAValue(text[pos])) {
+    while (pos < text.size() && !EndsAValue(text, pos)) {
         ++pos;
     }
     return pos;
@@ -72,7 +79,7 @@ size_t EncodedNameStart(std::string_view text, size_t from, size_t equals) {
 
 // Where an encoded value that starts at `pos` ends: at a plain end or an encoded "&".
 size_t EncodedValueEnd(std::string_view text, size_t pos) {
-    while (pos < text.size() && !EndsAValue(text[pos]) && !EncodedAt(text, pos, "26")) {
+    while (pos < text.size() && !EndsAValue(text, pos) && !EncodedAt(text, pos, "26")) {
         ++pos;
     }
     return pos;

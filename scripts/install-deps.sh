@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config clang-format clang libclang-rt-14-dev
-    libssl-dev zlib1g-dev libpugixml-dev libsecret-1-dev libglib2.0-dev libcurl4-openssl-dev
+    libssl-dev zlib1g-dev libpugixml-dev libutf8proc-dev libsecret-1-dev libglib2.0-dev libcurl4-openssl-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     dbus dbus-x11 gnome-keyring libsecret-tools
     libx11-dev libxrandr-dev libxext-dev libxi-dev libxres-dev libxss-dev libturbojpeg0-dev libcpp-httplib-dev openssl libcrypt-dev squid

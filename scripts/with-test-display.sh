@@ -33,9 +33,10 @@ if [ ! -s "$workdir/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$workdir/display")"
 
-xrandr --setmonitor LEFT 1920/508x1080/286+0+0 screen
-xrandr --setmonitor RIGHT 1920/508x1080/286+1920+0 none
-xrandr --output screen --primary
+# xrandr reports each change on standard output; only its errors are of interest.
+xrandr --setmonitor LEFT 1920/508x1080/286+0+0 screen >/dev/null
+xrandr --setmonitor RIGHT 1920/508x1080/286+1920+0 none >/dev/null
+xrandr --output screen --primary >/dev/null
 # The screen never blanks by itself during a long run; tests switch the saver on when they need it.
 xset s off
 

@@ -44,6 +44,10 @@ class RecordingSenderSession final : public CacheSenderSession {
         std::lock_guard lock(mutex_);
         userId.clear();
     }
+    void logIn(std::string id) {
+        std::lock_guard lock(mutex_);
+        userId = std::move(id);
+    }
 
     std::string userId;
     RequestTarget target;

@@ -468,6 +468,15 @@ std::string ShownImage(const std::string& key, const std::string& bytes) {
     return "alt=\"" + key + "\" src=\"data:image/jpeg;base64," + dev::Base64Text(bytes) + "\"";
 }
 
+// A slot shows its project, its task by name and the details the user wrote for it.
+TEST_F(DevServiceScreenRecordTest, LoggedTimePageShowsTheTaskAndItsDetails) {
+    Record record;
+    record.description = "0x4C0x6F0x670x6F0x00";  // "Logo"
+    ASSERT_EQ(Field(post(ScreenRecordBody(record, key_)), "statuscode"), "1");
+    const std::string slot = RowWith(loggedTimePage(), "2025-12-14 08:20:00");
+    EXPECT_NE(slot.find("<td>34</td><td>Design</td><td>Logo</td>"), std::string::npos) << slot;
+}
+
 // The client uploads an auxiliary screenshot from its cache as soon as it can, and lists it with
 // the next screen record: either may reach the service first.
 TEST_F(DevServiceScreenRecordTest, AuxiliaryScreenshotsAreShownWithTheSlotThatListsThem) {

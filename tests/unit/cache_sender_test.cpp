@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -420,6 +421,110 @@ TEST_F(CacheSenderTest, UploadRequestsThatCanNeverBeSentStayButAreSkipped) {
     EXPECT_TRUE(uploader_.uploads.empty());
     EXPECT_EQ(cache_.listPass("12").size(), 0u);
     EXPECT_EQ(cache_.count("12"), 3u);
+}
+
+// The dump of an upload request without a log time shows the file, not its addresses' signatures.
+TEST_F(CacheSenderTest, EmptyLogTimeDumpHidesThePutAddressSignatures) {
+    const std::string path = folder_.write(
+        "req_cache/req_12_1790000003.xml",
+        UploadScreenDocument({"9876", "12", "34", "", "1", "f", "0x0", "s", "d",
+                              "https://s.test/a.jpg?Expires=9&Signature=plainsig1234",
+                              "https%3A%2F%2Fs.test%2Fb.jpg%3FExpires%3D9%26Signature%3Dencsig5678",
+                              "https://s3.test/c.jpg?X-Amz-Signature=amzsig9012&x=1"}));
+    sender_.runPass();
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(log_.contains("Read empty logtime from XML in memory"));
+    EXPECT_TRUE(
+        log_.contains("<puturl_1>https://s.test/a.jpg?Expires=9&amp;Signature=***</puturl_1>"));
+    for (const char* signature : {"plainsig1234", "encsig5678", "amzsig9012"}) {
+        expectNotLogged(signature);
+    }
+}
+
+// The uploaders refuse values that are not plain at every try: an accepted record, or an upload
+// request, with such a value goes to the bad folder with a user operation instead.
+TEST_F(CacheSenderTest, UploadWithValuesTheUploadersRefuseIsKeptAsideAndReported) {
+    const struct {
+        const char* crc32;
+        const char* serverSig;
+        const char* operation;
+    } cases[] = {
+        {"Error: [0x00000015]", kServerSig, "filecrc32 not plain"},
+        {"0x1a2b3c4d", "ab cd", "serversig not plain"},
+        {"0x1a2b3c4d", "..%2Fsig", "serversig not plain"},
+        {"0x1a2b3c4d", "", "serversig not plain"},
+    };
+    int64_t logTime = 1790000400;
+    for (const auto& c : cases) {
+        ScreenRecordText record = Record(std::to_string(logTime));
+        record.fileCrc32 = c.crc32;
+        queue(record);
+        winInet_.reply("statuscode=1&screenrecordid=9876&serversig=" + std::string(c.serverSig));
+        folder_.write("req_cache/req_12_" + std::to_string(logTime + 1) + ".xml",
+                      UploadScreenDocument({"9876", "12", "34", std::to_string(logTime + 1), "1",
+                                            "f", c.crc32, c.serverSig, "d", "", "", ""}));
+        screenshot(std::to_string(logTime + 1));
+        sender_.runPass();
+        for (const int64_t t : {logTime, logTime + 1}) {
+            const std::string name = "req_12_" + std::to_string(t) + ".xml";
+            EXPECT_FALSE(fs::exists(cacheFolder_ + "/" + name)) << c.operation;
+            EXPECT_EQ(stored(cacheFolder_ + "/bad/" + name).action, "uploadscreen");
+            EXPECT_TRUE(operationLogged("upload_screen|" + std::string(c.operation) +
+                                        " (log_time=" + std::to_string(t) + ")"))
+                << c.operation;
+        }
+        logTime += 600;
+    }
+    EXPECT_TRUE(uploader_.uploads.empty());
+    EXPECT_EQ(cache_.count("12"), 0u);
+}
+
+// A pass that is under way when the user logs out, or another user logs in, sends none of the
+// old user's files after that moment.
+TEST_F(CacheSenderTest, PassEndsWhenItsUserIsNoLongerLoggedIn) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"logout", [&] { senderSession_.logOut(); }},
+        {"other user", [&] { senderSession_.logIn("13"); }},
+    };
+    for (const auto& c : cases) {
+        senderSession_.logIn("12");
+        const size_t postsBefore = winInet_.posts.size();
+        const size_t uploadsBefore = uploader_.uploads.size();
+        const std::vector<std::string> paths = {
+            queue(Record("1790000000")), queue(Record("1790000600")), queue(Record("1790001200"))};
+        const std::string upload =
+            folder_.write("req_cache/req_12_1790001800.xml",
+                          UploadScreenDocument({"9876", "12", "34", "1790001800", "1", "f", "0x0",
+                                                kServerSig, "d", "", "", ""}));
+        screenshot("1790001800");
+        winInet_.reply(kAccepted);
+        uploader_.duringUpload = [&](const UploadData&) { c.change(); };
+        sender_.runPass();
+        EXPECT_EQ(winInet_.posts.size() - postsBefore, 1u) << c.name;
+        EXPECT_EQ(uploader_.uploads.size() - uploadsBefore, 1u) << c.name;
+        EXPECT_FALSE(fs::exists(paths[0])) << c.name;
+        EXPECT_TRUE(fs::exists(paths[1])) << c.name;
+        EXPECT_TRUE(fs::exists(paths[2])) << c.name;
+        EXPECT_TRUE(fs::exists(upload)) << c.name;
+        uploader_.duringUpload = nullptr;
+        for (const std::string& path : paths) {
+            fs::remove(path);
+        }
+        fs::remove(upload);
+    }
+}
+
+// A login as someone else while the record is out leaves its upload owed to its own user.
+TEST_F(CacheSenderTest, RecordAcceptedWhileAnotherUserLogsInIsNotUploaded) {
+    const std::string path = queue(Record());
+    winInet_.reply(kAccepted);
+    winInet_.beforeEachPost = [&] { senderSession_.logIn("13"); };
+    sender_.runPass();
+    EXPECT_TRUE(uploader_.uploads.empty());
+    EXPECT_EQ(stored(path).action, "uploadscreen");
 }
 
 TEST_F(CacheSenderTest, UploadWorkerSwitchChoosesTheWorkerUpload) {

@@ -71,6 +71,8 @@ TEST_F(RecordWindowNamesTest, NoWindowOrAFilteredNameForgetsThePreviousWindow) {
     EXPECT_EQ(name(Window("My SECRET notes")),
               (Named{"N/A (filtered)", "N/A", WindowVerdict::Keep}));
     EXPECT_EQ(name(Window("A")), Full("A"));
+    filters_.appName = "secret;БАНК";
+    EXPECT_EQ(name(Window("мой банк")), (Named{"N/A (filtered)", "N/A", WindowVerdict::Keep}));
 
     AppendSuspensionMarker(list_, 1000, 60);
     EXPECT_EQ(name(Window("A")), Full("A"));

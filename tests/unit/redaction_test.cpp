@@ -63,5 +63,29 @@ TEST(RedactSecretsTest, HidesSecretValuesInsideEncodedValues) {
     }
 }
 
+// A request file holds pre-signed addresses as XML text, with "&" written as "&amp;", plain or
+// percent-encoded as the reply gave them.
+TEST(RedactSecretsTest, HidesSecretValuesInRequestFileText) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"<puturl_1>https://s.test/o.jpg?Expires=99&amp;Signature=a1b2</puturl_1>\n",
+         "<puturl_1>https://s.test/o.jpg?Expires=99&amp;Signature=***</puturl_1>\n"},
+        {"<puturl_2>https://s3.test/o?X-Amz-Signature=9f8e&amp;x=1</puturl_2>",
+         "<puturl_2>https://s3.test/o?X-Amz-Signature=***&amp;x=1</puturl_2>"},
+        {"<puturl_1>https%3A%2F%2Fs.test%2Fo%3FExpires%3D99%26Signature%3Da1b2</puturl_1>\n",
+         "<puturl_1>https%3A%2F%2Fs.test%2Fo%3FExpires%3D99%26Signature%3D***</puturl_1>\n"},
+        {"<u>a%3Fx%3D1%26X-Amz-Signature%3D9f8e%26y%3D2</u>",
+         "<u>a%3Fx%3D1%26X-Amz-Signature%3D***%26y%3D2</u>"},
+        // Other names after "&amp;" stay.
+        {"<u>a?b=1&amp;c=2&amp;mysignature=3</u>", "<u>a?b=1&amp;c=2&amp;mysignature=3</u>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RedactSecrets(c.text), c.expected) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace tx

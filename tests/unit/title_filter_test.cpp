@@ -11,7 +11,7 @@ struct FilterCase {
     bool matches;
 };
 
-TEST(TitleFilter, MatchesAnyEntryWithoutRegardToCase) {
+TEST(TitleFilter, MatchesAnyEntryWithoutRegardToCaseInAnyScript) {
     const FilterCase cases[] = {
         {"bank", "My BANK - Browser", true},
         {"Bank;mail", "Inbox - Mail", true},
@@ -23,6 +23,16 @@ TEST(TitleFilter, MatchesAnyEntryWithoutRegardToCase) {
         {"   ", "Editor", false},
         {";", "Editor", true},
         {"Überweisung", "Überweisung - Bank", true},
+        {"ÜBERWEISUNG", "überweisung - Bank", true},
+        {"БАНК", "мой банк", true},
+        {"банк;почта", "ПОЧТА - Входящие", true},
+        {"банк", "Банкомат", true},
+        {"банк", "Редактор", false},
+        {"ΛΟΓΑΡΙΑΣΜΟΣ", "λογαριασμος", true},  // capital and final small sigma
+        {"STRASSE", "Hauptstraße 5", true},
+        {"İstanbul", "İSTANBUL", true},
+        {"\xFF", "\xFF", true},
+        {"bank", "My \xFF BANK \xC3", true},
     };
     for (const FilterCase& c : cases) {
         EXPECT_EQ(TitleMatchesFilter(c.filter, c.title), c.matches)

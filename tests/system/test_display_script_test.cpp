@@ -1,0 +1,27 @@
+// The script that gives tests and the demo their private display of two monitors.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/run_program.h"
+
+namespace tx::test {
+namespace {
+
+// The demo runs its console through this script: what the command prints is all there is.
+TEST(TestDisplayScriptTest, SetsUpTwoMonitorsAndPrintsOnlyTheCommandsOutput) {
+    TempFolder scratch;
+    const ProgramRun run = RunCapturingOutput(
+        "/bin/bash",
+        {std::string(TX_SOURCE_DIR) + "/scripts/with-test-display.sh", "xrandr", "--listmonitors"},
+        scratch, {"PATH=/usr/bin:/bin", "HOME=" + scratch.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Monitors: 2\n"
+              " 0: LEFT 1920/508x1080/286+0+0  screen\n"
+              " 1: RIGHT 1920/508x1080/286+1920+0 \n");
+}
+
+}  // namespace
+}  // namespace tx::test
