@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -408,11 +409,30 @@ class ImageUploadsDevServiceTest : public test::ClientDevServiceFixture {
         });
     }
 
+    // The put addresses the pre-signed helper read from its standard input, with "-" in each of
+    // their places on its command line.
+    static std::vector<std::string> putAddressesGiven(const CommandLine& urlput) {
+        for (const size_t at : {1u, 3u, 5u}) {
+            EXPECT_EQ(urlput.arguments.at(at), "-");
+        }
+        std::vector<std::string> lines;
+        std::istringstream input(urlput.standardInput);
+        for (std::string line; std::getline(input, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // No storage key, session key or put address signature on a helper's command line.
     void expectNoSecretOnACommandLine() const {
         for (const CommandLine& command : rig_->runner.commands) {
             for (const std::string& argument : command.arguments) {
                 EXPECT_EQ(argument.find(kStorageKey), std::string::npos) << command.text();
                 EXPECT_EQ(argument.find(session_.sessionKey()), std::string::npos);
+                for (const std::string& signature : signatures_) {
+                    EXPECT_TRUE(signature.empty() || argument.find(signature) == std::string::npos)
+                        << command.program;
+                }
             }
         }
     }
@@ -460,11 +480,13 @@ TEST_F(ImageUploadsDevServiceTest, DirectByThePresignedHelper) {
     EXPECT_EQ(sendSlot(kSlot), 1);
     EXPECT_EQ(programsRun(), std::vector<std::string>{"urlput"});
     EXPECT_EQ(rig_->session.putAddressRefreshes, 0);
-    // The addresses on its command line are the reply's, decoded, on the service's HTTPS port.
-    EXPECT_EQ(rig_->runner.commands[0].arguments[1], CURLEncode::UrlDecode(upload().puturl_1));
-    EXPECT_EQ(rig_->runner.commands[0].arguments[1].rfind(
-                  "https://127.0.0.1:" + std::to_string(httpsPort_) + "/storage/", 0),
-              0u);
+    // The addresses on its standard input are the reply's, decoded, on the service's HTTPS
+    // port; its command line has "-" in their places.
+    const std::vector<std::string> addresses = putAddressesGiven(rig_->runner.commands[0]);
+    ASSERT_EQ(addresses.size(), 3u);
+    EXPECT_EQ(addresses[0], CURLEncode::UrlDecode(upload().puturl_1));
+    EXPECT_EQ(
+        addresses[0].rfind("https://127.0.0.1:" + std::to_string(httpsPort_) + "/storage/", 0), 0u);
     expectStorageImagesStored(kSlot);
     expectSlotDone(kSlot);
 }
@@ -483,9 +505,11 @@ TEST_F(ImageUploadsDevServiceTest, DirectRefreshesPutAddressesNearTheirExpiry) {
     EXPECT_EQ(rig_->session.putAddressRefreshes, 1);
     EXPECT_TRUE(requestSent("getputurls"));
     EXPECT_EQ(programsRun(), std::vector<std::string>{"urlput"});
-    EXPECT_NE(QueryValue(rig_->runner.commands[0].arguments[1], "Expires"), soon);
-    for (size_t at : {1u, 3u, 5u}) {
-        signatures_.push_back(QueryValue(rig_->runner.commands[0].arguments[at], "Signature"));
+    const std::vector<std::string> addresses = putAddressesGiven(rig_->runner.commands[0]);
+    ASSERT_EQ(addresses.size(), 3u);
+    EXPECT_NE(QueryValue(addresses[0], "Expires"), soon);
+    for (const std::string& address : addresses) {
+        signatures_.push_back(QueryValue(address, "Signature"));
     }
     expectStorageImagesStored(kSlot);
     expectSlotDone(kSlot);
