@@ -653,6 +653,19 @@ TEST_F(ImageUploadsByWorkerTest, TheWorkerUploadsWithTheFormHelper) {
     EXPECT_EQ(test::CacheSenderRig::NamesIn(rig_->cacheFolder), std::vector<std::string>{});
 }
 
+// With the multiple-screenshots option the service keeps the slot under its file id, not under
+// the screen record id: the worker uploads under the file id, as the client's own uploads do.
+TEST_F(ImageUploadsByWorkerTest, TheWorkerUploadsUnderTheFileId) {
+    writer_ = std::make_unique<SlotRecordWriter>(
+        rig_->cacheFolder, rig_->imageFolder,
+        RecordSessionValues{"12", session_.sessionKey(), 1, true, 60}, serverClock_, *codec_, log_);
+    EXPECT_EQ(sendSlot(kSlot), 1);
+    EXPECT_EQ(upload().fileid, "12_" + std::to_string(kSlot));
+    EXPECT_NE(upload().fileid, upload().screenrecordid);
+    expectFormImagesStored(kSlot);
+    EXPECT_EQ(test::CacheSenderRig::NamesIn(rig_->cacheFolder), std::vector<std::string>{});
+}
+
 TEST_F(ImageUploadsByWorkerTest, RefusedByTheServiceKeepsTheSlot) {
     ASSERT_TRUE(injectFault("action=uploadscreen&http_status=500"));
     EXPECT_EQ(sendSlot(kSlot), 0);
