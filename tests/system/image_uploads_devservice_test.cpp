@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -39,6 +40,8 @@
 #include "queue/upload_worker_file.h"
 #include "queue/worker_trackers.h"
 #include "tests/support/cache_sender_rig.h"
+#include "tests/support/capturing_http_server.h"
+#include "tests/support/eventually.h"
 #include "tests/support/files.h"
 #include "tests/support/quick_sleep.h"
 #include "tests/support/recording_sender_session.h"
@@ -622,6 +625,39 @@ TEST_F(ImageUploadsDevServiceTest, InProcessChecksTheCertificate) {
               std::string::npos);
 }
 
+// Ended, even when whoever collects orphans has not done so yet.
+bool HasEnded(pid_t pid) {
+    const std::string stat = test::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z' ||
+           stat[close + 2] == 'X';
+}
+
+// The ids of the running processes whose parent is `parent` and whose program name is `name`.
+std::vector<pid_t> ChildrenOf(pid_t parent, const std::string& name) {
+    std::vector<pid_t> children;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string id = entry.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string stat = test::ReadWholeFile(entry.path() / "stat");
+        const size_t open = stat.find('(');
+        const size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 >= stat.size()) {
+            continue;
+        }
+        std::istringstream rest(stat.substr(close + 4));
+        pid_t ppid = 0;
+        rest >> ppid;
+        if (ppid == parent && stat.substr(open + 1, close - open - 1) == name &&
+            !HasEnded(static_cast<pid_t>(std::stoi(id)))) {
+            children.push_back(static_cast<pid_t>(std::stoi(id)));
+        }
+    }
+    return children;
+}
+
 class ImageUploadsByWorkerTest : public ImageUploadsDevServiceTest {
   protected:
     void SetUp() override {
@@ -664,6 +700,38 @@ TEST_F(ImageUploadsByWorkerTest, TheWorkerUploadsUnderTheFileId) {
     EXPECT_NE(upload().fileid, upload().screenrecordid);
     expectFormImagesStored(kSlot);
     EXPECT_EQ(test::CacheSenderRig::NamesIn(rig_->cacheFolder), std::vector<std::string>{});
+}
+
+// An upload address that never answers holds the worker's upload: the worker still answers its
+// heartbeats, and when it is killed (as the client kills a worker that stopped answering) its
+// helper goes with it.
+TEST_F(ImageUploadsByWorkerTest, HeartbeatsAreAnsweredDuringAnUploadAndTheHelperEndsWithTheWorker) {
+    test::CaptureAnswer stall;
+    stall.kind = test::CaptureAnswer::Kind::Stall;
+    test::CapturingHttpServer holding(stall);
+    ASSERT_TRUE(holding.start());
+    ASSERT_TRUE(writer_->write(SlotToRecord{kSlot, false, true, true, true}));
+    UploadData slot;
+    slot.projectid = "34";
+    slot.logtime = std::to_string(kSlot);
+    slot.fileid = "12_" + slot.logtime;
+    slot.serversig = "sig";
+    slot.filecrc32 = "0x1";
+    rig_->worker.generateXMLFileForUploadWorker(slot, holding.address("/upload"));
+    std::future<int> uploaded =
+        std::async(std::launch::async, [this] { return rig_->worker.SendUploadMessageToWorker(); });
+    ASSERT_TRUE(test::Eventually([&] { return !holding.requests().empty(); }));
+    const std::vector<pid_t> workers = ChildrenOf(::getpid(), "upwatch");
+    ASSERT_EQ(workers.size(), 1u);
+    const std::vector<pid_t> helpers = ChildrenOf(workers[0], "formput");
+    ASSERT_EQ(helpers.size(), 1u);
+
+    for (int tick = 0; tick < WorkerTrackers::kMissesUntilDown; ++tick) {
+        EXPECT_TRUE(rig_->trackers.CheckHeartbeat(WorkerKind::Upload)) << tick;
+    }
+    EXPECT_TRUE(rig_->runner.TerminateProcessById(workers[0]));
+    EXPECT_EQ(uploaded.get(), 0);
+    EXPECT_TRUE(test::Eventually([&] { return HasEnded(helpers[0]); }));
 }
 
 TEST_F(ImageUploadsByWorkerTest, RefusedByTheServiceKeepsTheSlot) {
