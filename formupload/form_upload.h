@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "formupload/multipart_form_body.h"
@@ -19,6 +20,8 @@ struct FormUploadRequest {
     int timeoutSeconds = kDefaultUploadTimeoutSeconds;
     // A PEM file of certificate authorities that replaces the system's; empty keeps the system's.
     std::string caBundle;
+    // Ends the upload as failed once it answers true (asked about once a second); empty: never.
+    std::function<bool()> cutOff;
 };
 
 struct FormUploadResult {

@@ -50,6 +50,7 @@ void Configure(CurlPost& post, const FormUploadRequest& request) {
     post.setCertificateCheck(true);
     post.setCertificateAuthorities(request.caBundle);
     post.discardResponseBody();
+    post.setCutOff(request.cutOff);
 }
 
 }  // namespace

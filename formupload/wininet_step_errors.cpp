@@ -11,11 +11,12 @@ namespace {
 constexpr const char* kUnknownError = "Unknown Network Error Context";
 
 // The message texts of the error numbers uploads meet.
-constexpr std::array<std::pair<int, const char*>, 13> kErrorTexts = {{
+constexpr std::array<std::pair<int, const char*>, 14> kErrorTexts = {{
     {wininet_error::kTimeout, "The operation timed out"},
     {wininet_error::kInvalidUrl, "The URL is invalid"},
     {wininet_error::kUnrecognizedScheme, "The URL does not use a recognized protocol"},
     {wininet_error::kNameNotResolved, "The server name or address could not be resolved"},
+    {wininet_error::kOperationCancelled, "The operation was canceled"},
     {wininet_error::kCannotConnect, "A connection with the server could not be established"},
     {wininet_error::kConnectionAborted, "The connection with the server was terminated abnormally"},
     {wininet_error::kConnectionReset, "The connection with the server was reset"},
@@ -59,6 +60,8 @@ int WinInetErrorCode(CURLcode code) {
             return wininet_error::kInvalidCertificateAuthority;
         case CURLE_OUT_OF_MEMORY:
             return wininet_error::kNotEnoughMemory;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return wininet_error::kOperationCancelled;
         default:
             break;
     }

@@ -28,6 +28,7 @@ inline constexpr int kTimeout = 12002;
 inline constexpr int kInvalidUrl = 12005;
 inline constexpr int kUnrecognizedScheme = 12006;
 inline constexpr int kNameNotResolved = 12007;
+inline constexpr int kOperationCancelled = 12017;
 inline constexpr int kCannotConnect = 12029;
 inline constexpr int kConnectionAborted = 12030;
 inline constexpr int kConnectionReset = 12031;

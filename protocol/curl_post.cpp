@@ -88,14 +88,29 @@ void CurlPost::setTimeouts(long connectMs, long stallMs) {
 
 void CurlPost::setStallTimeout(long stallMs) {
     stallMs_ = stallMs;
+    watchProgress();
+}
+
+void CurlPost::setCutOff(std::function<bool()> cutOff) {
+    cutOff_ = std::move(cutOff);
+    watchProgress();
+}
+
+void CurlPost::watchProgress() {
     curl_easy_setopt(handle_.get(), CURLOPT_XFERINFOFUNCTION, &CurlPost::OnProgress);
     curl_easy_setopt(handle_.get(), CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(handle_.get(), CURLOPT_NOPROGRESS, stallMs > 0 ? 0L : 1L);
+    curl_easy_setopt(handle_.get(), CURLOPT_NOPROGRESS, stallMs_ > 0 || cutOff_ ? 0L : 1L);
 }
 
 int CurlPost::OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,
                          curl_off_t uploaded) {
     CurlPost& post = *static_cast<CurlPost*>(self);
+    if (post.cutOff_ && post.cutOff_()) {
+        return 1;
+    }
+    if (post.stallMs_ <= 0) {
+        return 0;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (downloaded != post.lastDownloaded_ || uploaded != post.lastUploaded_) {
         post.lastDownloaded_ = downloaded;

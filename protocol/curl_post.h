@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class CurlPost {
     // direction for `stallMs`, checked about once a second; 0 or less: no such limit. Unlike the
     // speed limit of setTimeouts, a burst of bytes before the stall does not lengthen the wait.
     void setStallTimeout(long stallMs);
+    // Ends the exchange (CURLE_ABORTED_BY_CALLBACK) once `cutOff` answers true, asked about once
+    // a second and whenever bytes move; empty: never.
+    void setCutOff(std::function<bool()> cutOff);
     void setCertificateCheck(bool on);
     // Checks certificates against the PEM file `caBundle` instead of the system's authorities;
     // an empty path keeps the system's.
@@ -59,6 +63,7 @@ class CurlPost {
     long elapsedMs() const;
 
   private:
+    void watchProgress();
     static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded,
                           curl_off_t uploadTotal, curl_off_t uploaded);
 
@@ -81,6 +86,7 @@ class CurlPost {
     curl_off_t lastDownloaded_ = 0;
     std::chrono::steady_clock::time_point lastMoved_;
     bool stalled_ = false;
+    std::function<bool()> cutOff_;
 };
 
 }  // namespace tx

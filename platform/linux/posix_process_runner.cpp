@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,8 +134,93 @@ Result<InputPipe> OpenInputPipe(const CommandLine& command) {
     return InputPipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 
+// Collects the exit status of a child that has ended or is about to; its id is free afterwards.
+void Reap(pid_t pid) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Points the standard files of a child being set up at `inputFd` (or /dev/null when it is -1)
+// and /dev/null; 0 or the system error code. Async-signal-safe.
+int RedirectStandardFiles(int inputFd) {
+    const int input = inputFd >= 0 ? inputFd : ::open("/dev/null", O_RDONLY);
+    const int output = ::open("/dev/null", O_WRONLY);
+    if (input < 0 || output < 0 || ::dup2(input, STDIN_FILENO) < 0 ||
+        ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0) {
+        return errno;
+    }
+    return 0;
+}
+
+// The child's side of ForkEndingWithParent: the settings of SpawnSettings made by hand, then the
+// program. Only async-signal-safe calls: the parent may have threads. A failure reaches the
+// parent as the error code on `report`.
+[[noreturn]] void RunChild(const char* program, char* const* argv, int inputFd, pid_t parent,
+                           int report) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (signal != SIGKILL && signal != SIGSTOP) {
+            (void)::sigaction(signal, &byDefault, nullptr);
+        }
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
+    int error = 0;
+    if (::setsid() < 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+        error = errno;
+    } else if (::getppid() != parent) {
+        ::_exit(127);  // the parent went before the signal was armed
+    } else {
+        error = RedirectStandardFiles(inputFd);
+    }
+    if (error == 0) {
+        const unsigned first = 3;
+        const unsigned kept = static_cast<unsigned>(report);
+        if (kept > first) {
+            (void)::close_range(first, kept - 1, 0);
+        }
+        (void)::close_range(kept + 1, ~0u, 0);
+        ::execve(program, argv, environ);
+        error = errno;
+    }
+    (void)!::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+// Starts the program as posix_spawn with SpawnSettings would, and has the system kill it when the
+// thread that started it ends (PR_SET_PDEATHSIG), which posix_spawn cannot arrange.
+Result<pid_t> ForkEndingWithParent(const char* program, char* const* argv, int inputFd) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return Result<pid_t>::fail("cannot open a pipe", errno);
+    }
+    UniqueFd reportRead(ends[0]);
+    UniqueFd reportWrite(ends[1]);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        return Result<pid_t>::fail(std::string("cannot start ") + program, errno);
+    }
+    if (pid == 0) {
+        RunChild(program, argv, inputFd, parent, reportWrite.get());
+    }
+    reportWrite.reset();
+    int childError = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(reportRead.get(), &childError, sizeof childError);
+    } while (got < 0 && errno == EINTR);
+    if (got == sizeof childError) {
+        Reap(pid);
+        return Result<pid_t>::fail(std::string("cannot start ") + program, childError);
+    }
+    return pid;
+}
+
 // Starts the program; the process id, or the system error code.
-Result<pid_t> Spawn(const CommandLine& command) {
+Result<pid_t> Spawn(const CommandLine& command, bool endsWithParent) {
     std::optional<InputPipe> input;
     if (!command.standardInput.empty()) {
         Result<InputPipe> opened = OpenInputPipe(command);
@@ -143,10 +229,7 @@ Result<pid_t> Spawn(const CommandLine& command) {
         }
         input = std::move(opened).value();
     }
-    SpawnSettings settings;
-    if (const int error = settings.configure(input ? input->read.get() : -1); error != 0) {
-        return Result<pid_t>::fail("cannot prepare the process", error);
-    }
+    const int inputFd = input ? input->read.get() : -1;
     std::vector<std::string> words{command.program};
     words.insert(words.end(), command.arguments.begin(), command.arguments.end());
     std::vector<char*> argv;
@@ -155,10 +238,23 @@ Result<pid_t> Spawn(const CommandLine& command) {
     }
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, command.program.c_str(), settings.actions(),
-                                  settings.attributes(), argv.data(), environ);
-    if (error != 0) {
-        return Result<pid_t>::fail("cannot start " + command.program, error);
+    if (endsWithParent) {
+        const Result<pid_t> started =
+            ForkEndingWithParent(command.program.c_str(), argv.data(), inputFd);
+        if (!started) {
+            return started;
+        }
+        pid = *started;
+    } else {
+        SpawnSettings settings;
+        if (const int error = settings.configure(inputFd); error != 0) {
+            return Result<pid_t>::fail("cannot prepare the process", error);
+        }
+        const int error = posix_spawn(&pid, command.program.c_str(), settings.actions(),
+                                      settings.attributes(), argv.data(), environ);
+        if (error != 0) {
+            return Result<pid_t>::fail("cannot start " + command.program, error);
+        }
     }
     if (input) {
         // A program that does not read its input still runs; it sees what was written.
@@ -169,12 +265,6 @@ Result<pid_t> Spawn(const CommandLine& command) {
 
 UniqueFd OpenPidFd(pid_t pid) {
     return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-}
-
-// Collects the exit status of a child that has ended or is about to; its id is free afterwards.
-void Reap(pid_t pid) {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
 }
 
 // Waits without limit; false with `error` set when waiting is impossible. A child that someone
@@ -223,9 +313,11 @@ class PosixProcessRunner::Child {
     int openError_ = 0;
 };
 
-PosixProcessRunner::PosixProcessRunner(ProcessLog& log, std::chrono::milliseconds terminationGrace)
+PosixProcessRunner::PosixProcessRunner(ProcessLog& log, std::chrono::milliseconds terminationGrace,
+                                       ChildLifetime lifetime)
     : log_(log),
       terminationGrace_(terminationGrace),
+      lifetime_(lifetime),
       stopEvent_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 void PosixProcessRunner::stopWaiting() {
@@ -244,7 +336,7 @@ int PosixProcessRunner::ExecuteCommand(const CommandLine& command, int timeoutSe
         log_.trace(kExecuteName, "Not started, the client is stopping: " + command.program);
         return kProcessWaitFailed;
     }
-    const Result<pid_t> started = Spawn(command);
+    const Result<pid_t> started = Spawn(command, lifetime_ == ChildLifetime::EndsWithCaller);
     if (!started) {
         log_.trace(kExecuteName,
                    "CreateProcess fails (error code: " + Number(started.error().code) + ")");
@@ -352,7 +444,7 @@ Result<pid_t> PosixProcessRunner::ExecuteCommandNoWait(const CommandLine& comman
     std::lock_guard lock(mutex_);
     ReapFinishedLocked();
     log_.debugTrace(kNoWaitName, "Trying to launch process with command: " + command.text());
-    const Result<pid_t> started = Spawn(command);
+    const Result<pid_t> started = Spawn(command, false);
     if (!started) {
         const std::string message =
             "CreateProcess fails (error code: " + Number(started.error().code) + ")";

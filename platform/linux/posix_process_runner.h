@@ -22,8 +22,17 @@ class PosixProcessRunner final : public ProcessRunner {
   public:
     static constexpr std::chrono::milliseconds kDefaultTerminationGrace{2000};
 
+    // Whether a program run by ExecuteCommand outlives the process that runs it.
+    enum class ChildLifetime {
+        Independent,
+        // The system kills it (SIGKILL) when the thread that started it ends, that is with the
+        // whole process however it ends: for a worker whose helpers must go when it is killed.
+        EndsWithCaller,
+    };
+
     explicit PosixProcessRunner(
-        ProcessLog& log, std::chrono::milliseconds terminationGrace = kDefaultTerminationGrace);
+        ProcessLog& log, std::chrono::milliseconds terminationGrace = kDefaultTerminationGrace,
+        ChildLifetime lifetime = ChildLifetime::Independent);
     ~PosixProcessRunner() override;
     PosixProcessRunner(const PosixProcessRunner&) = delete;
     PosixProcessRunner& operator=(const PosixProcessRunner&) = delete;
@@ -47,6 +56,7 @@ class PosixProcessRunner final : public ProcessRunner {
 
     ProcessLog& log_;
     std::chrono::milliseconds terminationGrace_;
+    ChildLifetime lifetime_;
     std::mutex mutex_;
     std::set<pid_t> detached_;  // started without waiting and not reaped yet
     // Readable once stopWaiting was called.

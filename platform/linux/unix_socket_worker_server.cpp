@@ -3,8 +3,10 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/linux/errno_text.h"
 #include "platform/linux/unix_socket_worker_channel.h"
@@ -24,6 +26,49 @@ bool ReadMessage(int client, uint32_t& message) {
     } while (got < 0 && errno == EINTR);
     return got == sizeof message;
 }
+
+void SendAnswer(int client, int32_t value) {
+    (void)!::send(client, &value, sizeof value, MSG_NOSIGNAL);
+}
+
+// The slow answer under way, on its own thread with its own connection.
+class BackgroundAnswer {
+  public:
+    explicit BackgroundAnswer(const UnixSocketWorkerServer::Answer& answer) : answer_(answer) {}
+    ~BackgroundAnswer() { join(); }
+    BackgroundAnswer(const BackgroundAnswer&) = delete;
+    BackgroundAnswer& operator=(const BackgroundAnswer&) = delete;
+
+    bool busy() const { return busy_; }
+
+    // Answers `message` on `client` once the previous answer has been given.
+    void start(UniqueFd client, uint32_t message) {
+        join();
+        busy_ = true;
+        thread_ = std::thread([this, client = std::move(client), message] {
+            SendAnswer(client.get(), answer_(message));
+            busy_ = false;
+        });
+    }
+
+    void finish(const std::function<void()>& cutShort) {
+        if (busy_ && cutShort) {
+            cutShort();
+        }
+        join();
+    }
+
+  private:
+    void join() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    const UnixSocketWorkerServer::Answer& answer_;
+    std::atomic<bool> busy_{false};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -53,24 +98,35 @@ UnixSocketWorkerServer::~UnixSocketWorkerServer() {
     }
 }
 
-Status UnixSocketWorkerServer::serve(const Answer& answer, uint32_t stopMessage) {
+Status UnixSocketWorkerServer::serve(const Answer& answer, uint32_t stopMessage,
+                                     const SlowMessage& slow) {
+    BackgroundAnswer background(answer);
     for (;;) {
-        const UniqueFd client(::accept4(fd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        UniqueFd client(::accept4(fd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!client.valid()) {
             if (errno == EINTR || errno == ECONNABORTED) {
                 continue;
             }
-            return Status::fail("accepting on " + path_ + " failed: " + ErrnoText(errno));
+            const Status failed =
+                Status::fail("accepting on " + path_ + " failed: " + ErrnoText(errno));
+            background.finish(slow.cutShort);
+            return failed;
         }
         uint32_t message = 0;
         if (!ReadMessage(client.get(), message)) {
             continue;
         }
         if (message == stopMessage) {
+            background.finish(slow.cutShort);
             return Status::ok();
         }
-        const int32_t value = answer(message);
-        (void)!::send(client.get(), &value, sizeof value, MSG_NOSIGNAL);
+        if (message == slow.message && background.busy()) {
+            SendAnswer(client.get(), 0);
+        } else if (message == slow.message) {
+            background.start(std::move(client), message);
+        } else {
+            SendAnswer(client.get(), answer(message));
+        }
     }
 }
 

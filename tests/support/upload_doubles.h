@@ -57,6 +57,8 @@ class FakeUploadSession final : public UploadSession {
 
 class ScriptedInProcessUploads final : public InProcessUploads {
   public:
+    void stop() override { stopped = true; }
+
     struct FormCall {
         std::string address;
         std::vector<UploadField> fields;
@@ -82,6 +84,7 @@ class ScriptedInProcessUploads final : public InProcessUploads {
         return result;
     }
 
+    bool stopped = false;
     bool putResult = false;
     std::deque<bool> formResults;
     std::vector<std::string> putAddresses;

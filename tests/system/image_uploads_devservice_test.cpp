@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +40,8 @@
 #include "queue/upload_worker_file.h"
 #include "queue/worker_trackers.h"
 #include "tests/support/cache_sender_rig.h"
+#include "tests/support/capturing_http_server.h"
+#include "tests/support/eventually.h"
 #include "tests/support/files.h"
 #include "tests/support/quick_sleep.h"
 #include "tests/support/recording_sender_session.h"
@@ -408,11 +412,30 @@ class ImageUploadsDevServiceTest : public test::ClientDevServiceFixture {
         });
     }
 
+    // The put addresses the pre-signed helper read from its standard input, with "-" in each of
+    // their places on its command line.
+    static std::vector<std::string> putAddressesGiven(const CommandLine& urlput) {
+        for (const size_t at : {1u, 3u, 5u}) {
+            EXPECT_EQ(urlput.arguments.at(at), "-");
+        }
+        std::vector<std::string> lines;
+        std::istringstream input(urlput.standardInput);
+        for (std::string line; std::getline(input, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // No storage key, session key or put address signature on a helper's command line.
     void expectNoSecretOnACommandLine() const {
         for (const CommandLine& command : rig_->runner.commands) {
             for (const std::string& argument : command.arguments) {
                 EXPECT_EQ(argument.find(kStorageKey), std::string::npos) << command.text();
                 EXPECT_EQ(argument.find(session_.sessionKey()), std::string::npos);
+                for (const std::string& signature : signatures_) {
+                    EXPECT_TRUE(signature.empty() || argument.find(signature) == std::string::npos)
+                        << command.program;
+                }
             }
         }
     }
@@ -460,11 +483,13 @@ TEST_F(ImageUploadsDevServiceTest, DirectByThePresignedHelper) {
     EXPECT_EQ(sendSlot(kSlot), 1);
     EXPECT_EQ(programsRun(), std::vector<std::string>{"urlput"});
     EXPECT_EQ(rig_->session.putAddressRefreshes, 0);
-    // The addresses on its command line are the reply's, decoded, on the service's HTTPS port.
-    EXPECT_EQ(rig_->runner.commands[0].arguments[1], CURLEncode::UrlDecode(upload().puturl_1));
-    EXPECT_EQ(rig_->runner.commands[0].arguments[1].rfind(
-                  "https://127.0.0.1:" + std::to_string(httpsPort_) + "/storage/", 0),
-              0u);
+    // The addresses on its standard input are the reply's, decoded, on the service's HTTPS
+    // port; its command line has "-" in their places.
+    const std::vector<std::string> addresses = putAddressesGiven(rig_->runner.commands[0]);
+    ASSERT_EQ(addresses.size(), 3u);
+    EXPECT_EQ(addresses[0], CURLEncode::UrlDecode(upload().puturl_1));
+    EXPECT_EQ(
+        addresses[0].rfind("https://127.0.0.1:" + std::to_string(httpsPort_) + "/storage/", 0), 0u);
     expectStorageImagesStored(kSlot);
     expectSlotDone(kSlot);
 }
@@ -483,9 +508,11 @@ TEST_F(ImageUploadsDevServiceTest, DirectRefreshesPutAddressesNearTheirExpiry) {
     EXPECT_EQ(rig_->session.putAddressRefreshes, 1);
     EXPECT_TRUE(requestSent("getputurls"));
     EXPECT_EQ(programsRun(), std::vector<std::string>{"urlput"});
-    EXPECT_NE(QueryValue(rig_->runner.commands[0].arguments[1], "Expires"), soon);
-    for (size_t at : {1u, 3u, 5u}) {
-        signatures_.push_back(QueryValue(rig_->runner.commands[0].arguments[at], "Signature"));
+    const std::vector<std::string> addresses = putAddressesGiven(rig_->runner.commands[0]);
+    ASSERT_EQ(addresses.size(), 3u);
+    EXPECT_NE(QueryValue(addresses[0], "Expires"), soon);
+    for (const std::string& address : addresses) {
+        signatures_.push_back(QueryValue(address, "Signature"));
     }
     expectStorageImagesStored(kSlot);
     expectSlotDone(kSlot);
@@ -598,6 +625,39 @@ TEST_F(ImageUploadsDevServiceTest, InProcessChecksTheCertificate) {
               std::string::npos);
 }
 
+// Ended, even when whoever collects orphans has not done so yet.
+bool HasEnded(pid_t pid) {
+    const std::string stat = test::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z' ||
+           stat[close + 2] == 'X';
+}
+
+// The ids of the running processes whose parent is `parent` and whose program name is `name`.
+std::vector<pid_t> ChildrenOf(pid_t parent, const std::string& name) {
+    std::vector<pid_t> children;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string id = entry.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string stat = test::ReadWholeFile(entry.path() / "stat");
+        const size_t open = stat.find('(');
+        const size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 >= stat.size()) {
+            continue;
+        }
+        std::istringstream rest(stat.substr(close + 4));
+        pid_t ppid = 0;
+        rest >> ppid;
+        if (ppid == parent && stat.substr(open + 1, close - open - 1) == name &&
+            !HasEnded(static_cast<pid_t>(std::stoi(id)))) {
+            children.push_back(static_cast<pid_t>(std::stoi(id)));
+        }
+    }
+    return children;
+}
+
 class ImageUploadsByWorkerTest : public ImageUploadsDevServiceTest {
   protected:
     void SetUp() override {
@@ -627,6 +687,51 @@ TEST_F(ImageUploadsByWorkerTest, TheWorkerUploadsWithTheFormHelper) {
     // The worker's file, with the storage key in it, is gone.
     EXPECT_FALSE(test::FileExists(folder_ / "xdg/data/upwatch/upwatch.xml"));
     EXPECT_EQ(test::CacheSenderRig::NamesIn(rig_->cacheFolder), std::vector<std::string>{});
+}
+
+// With the multiple-screenshots option the service keeps the slot under its file id, not under
+// the screen record id: the worker uploads under the file id, as the client's own uploads do.
+TEST_F(ImageUploadsByWorkerTest, TheWorkerUploadsUnderTheFileId) {
+    writer_ = std::make_unique<SlotRecordWriter>(
+        rig_->cacheFolder, rig_->imageFolder,
+        RecordSessionValues{"12", session_.sessionKey(), 1, true, 60}, serverClock_, *codec_, log_);
+    EXPECT_EQ(sendSlot(kSlot), 1);
+    EXPECT_EQ(upload().fileid, "12_" + std::to_string(kSlot));
+    EXPECT_NE(upload().fileid, upload().screenrecordid);
+    expectFormImagesStored(kSlot);
+    EXPECT_EQ(test::CacheSenderRig::NamesIn(rig_->cacheFolder), std::vector<std::string>{});
+}
+
+// An upload address that never answers holds the worker's upload: the worker still answers its
+// heartbeats, and when it is killed (as the client kills a worker that stopped answering) its
+// helper goes with it.
+TEST_F(ImageUploadsByWorkerTest, HeartbeatsAreAnsweredDuringAnUploadAndTheHelperEndsWithTheWorker) {
+    test::CaptureAnswer stall;
+    stall.kind = test::CaptureAnswer::Kind::Stall;
+    test::CapturingHttpServer holding(stall);
+    ASSERT_TRUE(holding.start());
+    ASSERT_TRUE(writer_->write(SlotToRecord{kSlot, false, true, true, true}));
+    UploadData slot;
+    slot.projectid = "34";
+    slot.logtime = std::to_string(kSlot);
+    slot.fileid = "12_" + slot.logtime;
+    slot.serversig = "sig";
+    slot.filecrc32 = "0x1";
+    rig_->worker.generateXMLFileForUploadWorker(slot, holding.address("/upload"));
+    std::future<int> uploaded =
+        std::async(std::launch::async, [this] { return rig_->worker.SendUploadMessageToWorker(); });
+    ASSERT_TRUE(test::Eventually([&] { return !holding.requests().empty(); }));
+    const std::vector<pid_t> workers = ChildrenOf(::getpid(), "upwatch");
+    ASSERT_EQ(workers.size(), 1u);
+    const std::vector<pid_t> helpers = ChildrenOf(workers[0], "formput");
+    ASSERT_EQ(helpers.size(), 1u);
+
+    for (int tick = 0; tick < WorkerTrackers::kMissesUntilDown; ++tick) {
+        EXPECT_TRUE(rig_->trackers.CheckHeartbeat(WorkerKind::Upload)) << tick;
+    }
+    EXPECT_TRUE(rig_->runner.TerminateProcessById(workers[0]));
+    EXPECT_EQ(uploaded.get(), 0);
+    EXPECT_TRUE(test::Eventually([&] { return HasEnded(helpers[0]); }));
 }
 
 TEST_F(ImageUploadsByWorkerTest, RefusedByTheServiceKeepsTheSlot) {

@@ -216,6 +216,27 @@ TEST_F(ProcessRunnerTest, ChildStartsDetachedFromTheClient) {
     EXPECT_EQ(descriptors.find(std::to_string(leaked) + " "), std::string::npos) << descriptors;
 }
 
+// A worker's runner, whose helpers end with it, starts them the same way: in a session of their
+// own, with their input, and a missing program is reported as such.
+TEST_F(ProcessRunnerTest, ChildEndingWithItsCallerStartsTheSameWay) {
+    PosixProcessRunner ending(runnerLog_, 200ms, PosixProcessRunner::ChildLifetime::EndsWithCaller);
+    const std::string out = folder_ / "child";
+    CommandLine child = Script("{ echo $$; cut -d' ' -f6 /proc/$$/stat; cat; } > \"$1\"", {out});
+    child.standardInput = "s3cr3t\n";
+    EXPECT_EQ(ending.ExecuteCommand(child, 10), kProcessEnded);
+    std::ifstream file(out);
+    std::string pid, session, input;
+    std::getline(file, pid);
+    std::getline(file, session);
+    std::getline(file, input);
+    EXPECT_EQ(session, pid);
+    EXPECT_EQ(input, "s3cr3t");
+
+    EXPECT_EQ(ending.ExecuteCommand(CommandLine{folder_ / "no-such-program", {}}, 5),
+              kProcessWaitFailed);
+    EXPECT_TRUE(log_.contains("trace|[ExecuteCommand]|CreateProcess fails (error code: 2)"));
+}
+
 TEST_F(ProcessRunnerTest, StartedProgramCanBeTerminated) {
     const Result<pid_t> started = runner_.ExecuteCommandNoWait(CommandLine{"/bin/sleep", {"30"}});
     ASSERT_TRUE(started) << started.message();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,9 @@ class UrlputTest : public testing::Test {
                 logSwitch};
     }
 
-    test::ProgramRun run(const std::vector<std::string>& arguments) {
-        return test::RunCapturingOutput(kUrlput, arguments, scratch_, DirectEnvironment());
+    test::ProgramRun run(const std::vector<std::string>& arguments,
+                         const std::optional<std::string>& input = std::nullopt) {
+        return test::RunCapturingOutput(kUrlput, arguments, scratch_, DirectEnvironment(), input);
     }
 
     std::string log() const { return test::ReadWholeFile(logPath_); }
@@ -135,6 +137,33 @@ TEST_F(UrlputTest, PutsTheImagesAndLeavesTheStatusFileAndItsLines) {
                   statusFile() +
                   "\r\n"
                   "[UploadDirectPut] Ending PutFileToS3 process\r\n");
+}
+
+// The client passes the addresses, whose signatures are secrets, on standard input: "-" in their
+// places takes the next line. Input that ends before an address makes the command line unusable.
+TEST_F(UrlputTest, AddressesGivenAsDashAreReadFromStandardInput) {
+    std::vector<std::string> given = arguments(storage_);
+    std::string input;
+    for (const size_t at : {1u, 3u, 5u}) {
+        input += given[at] + (at == 3u ? "\r\n" : "\n");
+        given[at] = "-";
+    }
+    const test::ProgramRun shortInput = run(given, input.substr(0, input.rfind("http")));
+    EXPECT_EQ(shortInput.exitCode, kUnusableArgumentsExit);
+    EXPECT_TRUE(storage_.requests().empty());
+    EXPECT_FALSE(test::FileExists(logPath_));
+
+    const test::ProgramRun result = run(given, input);
+    EXPECT_EQ(result.exitCode, 0);
+    const std::vector<std::string> requests = storage_.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")),
+              "PUT /storage/tx-shots-1/screen.jpg?Expires=1790004000&Signature=5ecretscreen.jpg "
+              "HTTP/1.1");
+    EXPECT_EQ(requests[1].substr(0, requests[1].find("\r\n")),
+              "PUT /storage/tx-shots-1/thumb.jpg?Expires=1790004000&Signature=5ecretthumb.jpg "
+              "HTTP/1.1");
+    EXPECT_EQ(test::ReadWholeFile(statusFile()), "SUCCESS");
 }
 
 TEST_F(UrlputTest, AFailedUploadLeavesNoStatusFile) {

@@ -172,17 +172,19 @@ class FixedWorkerSession final : public UploadWorkerSession {
     }
 };
 
-// The worker's file holds the storage key: private while it exists, gone once the worker has
-// answered.
+// The worker's file holds the storage key: private while it exists (in a folder created with
+// its parents), gone once the worker has answered. The worker uploads under the slot's file id.
 TEST_F(WorkerTrackersTest, UploadWorkerFileIsPrivateEscapedAndRemovedAfterUse) {
     test::TempFolder folder;
     FixedWorkerSession session;
-    UploadWorkerClient client(folder / "upwatch", session, trackers_, SystemFileIo(), log_);
+    UploadWorkerClient client(folder / "Documents/upwatch", session, trackers_, SystemFileIo(),
+                              log_);
     UploadData upload;
     upload.projectid = "34";
     upload.logtime = "1790000400";
     upload.filecrc32 = "0x1";
     upload.screenrecordid = "9876";
+    upload.fileid = "12_1790000400";
     upload.serversig = "sig";
     std::string seen;
     channel_.workerAnswers[kUploadWorker.name] = {{true, 1}};
@@ -191,7 +193,7 @@ TEST_F(WorkerTrackersTest, UploadWorkerFileIsPrivateEscapedAndRemovedAfterUse) {
     struct stat info {};
     ASSERT_EQ(::stat(client.filePath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat((folder / "upwatch").c_str(), &info), 0);
+    ASSERT_EQ(::stat((folder / "Documents/upwatch").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(client.SendUploadMessageToWorker(), 1);
     EXPECT_FALSE(test::FileExists(client.filePath()));
@@ -200,7 +202,7 @@ TEST_F(WorkerTrackersTest, UploadWorkerFileIsPrivateEscapedAndRemovedAfterUse) {
               "\r\n<uploadS3Ver>3</uploadS3Ver>\r\n<userId>12</userId>\r\n<projectId>34"
               "</projectId>\r\n<logtime>1790000400</logtime>\r\n<mytime>1790000444</mytime>\r\n"
               "<filecrc32>0x1</filecrc32>\r\n<cacheDigest></cacheDigest>\r\n<notice></notice>\r\n"
-              "<screenRecordId>9876</screenRecordId>\r\n<serverSig>sig</serverSig>\r\n"
+              "<screenRecordId>12_1790000400</screenRecordId>\r\n<serverSig>sig</serverSig>\r\n"
               "<s3BucketKey>k&lt;&amp;&gt;ey</s3BucketKey>\r\n<s3BucketName0>b0</s3BucketName0>"
               "\r\n<s3BucketName1>b1</s3BucketName1>\r\n<s3BucketName2>b2</s3BucketName2>\r\n"
               "<uCloud>False</uCloud>\r\n<numTry>0</numTry>\r\n<screenFolder>/img</screenFolder>"
