@@ -226,7 +226,8 @@ class CTray {
     bool exceptionBeingHandled_ = false;
     bool suspensionMarkerWritten_ = false;
     int64_t lastActivityTime_ = 0;
-    // A capture's forced time sync is out: the interval steps leave the capture timer alone.
+    // A capture's forced time sync is out: the interval steps leave the schedule and the capture
+    // timer alone.
     bool captureSyncPending_ = false;
 
     // Lets the idle check suspend and resume the session.

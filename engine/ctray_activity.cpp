@@ -148,14 +148,11 @@ int CTray::currentExtras() const {
 }
 
 void CTray::stepSlotSchedule(int64_t now) {
-    const IntervalStepResult step =
-        schedule_.IntervalStep({now, p_.slots.recordSession.recordValues().sequence,
-                                p_.options.firstSlotProbability, currentExtras(), suspended_});
+    const IntervalStepResult step = schedule_.IntervalStep(
+        {now, p_.slots.recordSession.recordValues().sequence, p_.options.firstSlotProbability,
+         currentExtras(), suspended_, captureSyncPending_});
     for (size_t shot = 0; shot < step.dueExtras.size(); ++shot) {
         startAuxiliaryScreenshot();
-    }
-    if (captureSyncPending_) {
-        return;
     }
     if (step.timer == CaptureTimerAction::Stop) {
         p_.loop.stopTimer(kScreenshotTimer);

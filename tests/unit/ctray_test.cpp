@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
+#include "engine/time_slot.h"
 #include "engine/tray_session_link.h"
 #include "tests/support/tray_rig.h"
 
@@ -320,6 +322,48 @@ TEST(CTrayClock, AClockSetBackWhileTheServiceAnswersIsResynchronised) {
     EXPECT_EQ(rig.serverClock.serverNow(), rig.serviceNow());
     ASSERT_GE(rig.capturer.captured.size(), 2u);
     EXPECT_TRUE(std::is_sorted(rig.capturer.captured.begin(), rig.capturer.captured.end()));
+}
+
+// How many of `times` fall in each slot, by the slot's start.
+std::map<int64_t, int> PerSlot(const std::vector<int64_t>& times) {
+    std::map<int64_t, int> counts;
+    for (const int64_t t : times) {
+        ++counts[SlotStartOf(t)];
+    }
+    return counts;
+}
+
+// The forced sync before each capture takes 90 seconds (within the transports' time-outs) for
+// a working day, with two screenshots a slot and the interval ends at some second of the minute:
+// every slot gets its screenshot and at most its one extra, and no capture looks like a clock
+// going back.
+TEST(CTraySlowSync, EverySlotOfADayGetsOneCaptureWhileEachSyncTakesNinetySeconds) {
+    for (const uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        TrayRig rig(seed);
+        rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
+        rig.chooseProject(1);
+        rig.syncTime = 90s;
+        rig.advance(std::chrono::seconds(seed * 7));
+        CaptureRig(rig);
+        rig.advance(8h);
+        EXPECT_FALSE(rig.tray->terminating()) << "seed " << seed;
+        const std::map<int64_t, int> captures = PerSlot(rig.capturer.captured);
+        EXPECT_GE(captures.size(), 47u) << "seed " << seed;
+        if (captures.empty()) {
+            continue;
+        }
+        const int64_t first = captures.begin()->first;
+        const int64_t last = captures.rbegin()->first;
+        EXPECT_EQ(static_cast<int64_t>(captures.size()), (last - first) / kSlotSeconds + 1)
+            << "seed " << seed << ": a slot without its screenshot";
+        for (const auto& [slot, count] : captures) {
+            EXPECT_EQ(count, 1) << "seed " << seed << " slot " << slot;
+        }
+        for (const auto& [slot, count] : PerSlot(rig.auxiliaryCaptures)) {
+            EXPECT_LE(count, 1) << "seed " << seed << " slot " << slot;
+        }
+        EXPECT_EQ(rig.recordSession.recordsStored, static_cast<int>(captures.size()));
+    }
 }
 
 TEST(CTrayIdle, TheIdleOperationSuspendsAfterItsPeriodWithoutInput) {
