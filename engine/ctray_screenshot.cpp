@@ -80,6 +80,12 @@ void CTray::captureAfterSync(const std::string& title, int extras, int64_t syncL
     if (terminating_) {
         return;
     }
+    if (suspended_) {
+        // Suspended while the sync was out: as a capture firing while suspended, it is dropped
+        // and the first interval step after resuming schedules the slot again.
+        p_.log.debugTrace("OnDoScreenshot)", "Client is suspended, skip taking screenshot ");
+        return;
+    }
     const int64_t logTime = schedule_.LastSnapTimeAfterSync(serverNow(), syncLocalSeconds);
     if (schedule_.UpdateLastSnapTime(logTime)) {
         clockAdjustedShutdown();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "engine/time_slot.h"
@@ -363,6 +364,36 @@ TEST(CTraySlowSync, EverySlotOfADayGetsOneCaptureWhileEachSyncTakesNinetySeconds
             EXPECT_LE(count, 1) << "seed " << seed << " slot " << slot;
         }
         EXPECT_EQ(rig.recordSession.recordsStored, static_cast<int>(captures.size()));
+    }
+}
+
+// Whatever suspends the session while the capture's sync is out, the capture is dropped when the
+// sync is over: no screenshot, no record, and the slot's schedule waits for the resume.
+TEST(CTraySlowSync, ASuspensionWhileTheCapturesSyncIsOutDropsTheCapture) {
+    const std::pair<const char*, std::function<void(CTray&)>> suspensions[] = {
+        {"suspend command", [](CTray& tray) { tray.DoSuspend(-1, true); }},
+        {"application exception",
+         [](CTray& tray) {
+             tray.TurnOnAppException(100123, "Project closed", false);
+             tray.HandleAppException();
+         }},
+        {"system message", [](CTray& tray) { tray.handleSystemMessage("Down", "Work", 0); }},
+        {"clock set back", [](CTray& tray) { tray.clockAdjustedShutdown(); }},
+    };
+    for (const auto& [name, suspend] : suspensions) {
+        SCOPED_TRACE(name);
+        TrayRig rig;
+        rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
+        rig.syncTime = 90s;
+        CaptureRig(rig);
+        ASSERT_TRUE(rig.loop.runUntil([&] { return rig.pings == 1; }, 12min));
+        const int64_t lastSnap = rig.tray->schedule().lastSnapTime();
+        suspend(*rig.tray);
+        rig.advance(3min);
+        EXPECT_TRUE(rig.capturer.captured.empty());
+        EXPECT_EQ(rig.recordSession.recordsStored, 0);
+        EXPECT_EQ(rig.tray->schedule().lastSnapTime(), lastSnap);
+        EXPECT_FALSE(rig.log.contains("About to take screenshot"));
     }
 }
 
