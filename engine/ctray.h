@@ -193,6 +193,7 @@ class CTray {
     void onTickWithoutInput(int64_t now);
     void onTickWithInput(int64_t now);
     void endInterval(ActivityRecord record);
+    void recordCheckedIntervals();
     void recordInterval(ActivityRecord record, bool hadInput);
     void stepSlotSchedule(int64_t now);
     void startAuxiliaryScreenshot();
@@ -257,6 +258,13 @@ class CTray {
     std::optional<SlotValues> screenshotDone_;
     // The slot of the open screenshot notification.
     std::optional<SlotValues> notifiedSlot_;
+    // Intervals that ended while the time check of the first of them is out, oldest first: they
+    // are recorded in this order when it is over.
+    struct EndedInterval {
+        ActivityRecord record;
+        bool hadInput = false;
+    };
+    std::vector<EndedInterval> intervalsAwaitingCheck_;
     // Slots whose record could not be saved, built again at the next interval end.
     std::vector<SlotValues> unsavedSlots_;
 

@@ -397,6 +397,30 @@ TEST(CTraySlowSync, ASuspensionWhileTheCapturesSyncIsOutDropsTheCapture) {
     }
 }
 
+// The machine's clock jumps, so the first interval end's check pings, and the answer takes 90
+// seconds: the next interval ends meanwhile, and its record still follows the first one's.
+TEST(CTraySlowSync, IntervalsFinishInTheirOrderWhileAnUnforcedSyncIsOut) {
+    TrayRig rig;
+    rig.options.firstSlotProbability = 0;  // no capture before 09:01
+    rig.syncTime = 90s;
+    rig.startSession();
+    for (const int keys : {1, 2, 3}) {
+        rig.lifecycle.input.next.insert(rig.lifecycle.input.next.end(), 4, InputCounts{keys, 0});
+    }
+    rig.advance(30s);
+    rig.clock.setWall(rig.clock.wallSeconds() + 3600);
+    rig.advance(140s);
+    EXPECT_EQ(rig.pings, 1);
+    std::vector<std::string> keystrokes;
+    std::vector<int64_t> timestamps;
+    for (const ActivityRecord& record : rig.activities.detach()) {
+        keystrokes.push_back(record.keystrokes);
+        timestamps.push_back(std::stoll(record.timestamp));
+    }
+    EXPECT_THAT(keystrokes, ElementsAre("4", "8"));
+    EXPECT_TRUE(std::is_sorted(timestamps.begin(), timestamps.end()));
+}
+
 TEST(CTrayIdle, TheIdleOperationSuspendsAfterItsPeriodWithoutInput) {
     TrayRig rig;
     rig.options.idleOperationOn = 1;
