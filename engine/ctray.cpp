@@ -311,6 +311,14 @@ void CTray::clockAdjustedShutdown() {
         });
 }
 
+bool CTray::shutDownIfRebasedBelowLastSnap(const TimeSyncOutcome& outcome) {
+    if (!outcome.rebased || serverNow() >= schedule_.lastSnapTime()) {
+        return false;
+    }
+    clockAdjustedShutdown();
+    return true;
+}
+
 void CTray::ShowSelectProjectDlg(int code) {
     p_.ui.openProjectDialog(code);
 }

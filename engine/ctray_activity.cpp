@@ -97,8 +97,13 @@ void CTray::endInterval(ActivityRecord record) {
     }
     // The unforced time check; the interval goes on once it is over (at once when the clock is
     // in step and no ping was needed).
-    timeSync_.DoTimeCheckAndSync(false,
-                                 [this](const TimeSyncOutcome&) { recordCheckedIntervals(); });
+    timeSync_.DoTimeCheckAndSync(false, [this](const TimeSyncOutcome& outcome) {
+        if (shutDownIfRebasedBelowLastSnap(outcome)) {
+            intervalsAwaitingCheck_.clear();
+            return;
+        }
+        recordCheckedIntervals();
+    });
 }
 
 void CTray::recordCheckedIntervals() {

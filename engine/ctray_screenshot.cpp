@@ -59,7 +59,9 @@ void CTray::OnDoScreenshot() {
     captureSyncPending_ = true;
     timeSync_.DoTimeCheckAndSync(true, [this, title, extras](const TimeSyncOutcome& outcome) {
         captureSyncPending_ = false;
-        captureAfterSync(title, extras, outcome.syncLocalSeconds);
+        if (!shutDownIfRebasedBelowLastSnap(outcome)) {
+            captureAfterSync(title, extras, outcome.syncLocalSeconds);
+        }
     });
 }
 

@@ -312,6 +312,31 @@ TEST(CTrayClock, AClockSetBackWhileTheServiceIsUnreachableEndsTheSession) {
     EXPECT_THAT(rig.lifecycle.calls, Not(Contains("sendLogout")));
 }
 
+// With no capture armed, the interval end's check is the first to see the clock set back: its
+// rebase puts the server time below the last snap time, and the session ends at once with the
+// message instead of logging nothing until the server time is back at the next slot.
+TEST(CTrayClock, AClockSetBackWithNoCaptureArmedEndsTheSessionAtTheNextIntervalEnd) {
+    TrayRig rig;
+    rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
+    CaptureRig(rig);
+    ASSERT_TRUE(rig.loop.runUntil([&] { return rig.capturer.captured.size() == 1; }, 12min));
+    ASSERT_FALSE(rig.loop.isActive(kScreenshotTimer));
+    rig.activities.detach();
+    rig.online = false;
+    rig.clock.setWall(rig.clock.wallSeconds() - 3600);
+    rig.advance(1min);
+    EXPECT_TRUE(rig.tray->terminating());
+    EXPECT_TRUE(rig.tray->suspended());
+    EXPECT_TRUE(rig.log.contains("Rebase server time to client time"));
+    for (const ActivityRecord& record : rig.activities.detach()) {
+        EXPECT_GE(std::stoll(record.timestamp), rig.capturer.captured[0])
+            << "no interval is recorded with the time set back";
+    }
+    rig.ui.answer(BoxAnswer::Ok);
+    EXPECT_TRUE(rig.ui.quitRequested);
+    EXPECT_THAT(rig.lifecycle.calls, Not(Contains("sendLogout")));
+}
+
 TEST(CTrayClock, AClockSetBackWhileTheServiceAnswersIsResynchronised) {
     TrayRig rig;
     rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
