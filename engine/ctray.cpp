@@ -120,6 +120,9 @@ void CTray::onTaskReminder() {
     if (p_.config.readYesNo(cfg::kTaskRemindOn, cfg::kDefaultTaskRemindOnAtSessionStart) &&
         p_.config.readNumber(cfg::kTaskRemindInterval,
                              cfg::kDefaultTaskRemindIntervalAtSessionStart) > 0) {
+        // The dialog asks again for the task of the project being logged, whichever project the
+        // project dialog last showed.
+        (void)p_.projects.setProjectBeingEdited(p_.projects.currentProjectIndex());
         ShowRecordActivityDlg(true);
     }
 }

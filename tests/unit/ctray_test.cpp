@@ -68,8 +68,12 @@ TEST(CTraySessionStart, TheTaskReminderReopensTheTaskDialogUnlessSuspended) {
     rig.startSession();
     ASSERT_TRUE(rig.loop.isActive(kTaskReminderTimer));
     rig.ui.takeCalls();
+    // The person looked at the other project in the project dialog and closed it.
+    ASSERT_TRUE(rig.projects.setProjectBeingEdited(1));
     rig.advance(120s);
     EXPECT_THAT(rig.ui.takeCalls(), Contains("openTaskDialog refresh"));
+    EXPECT_EQ(rig.projects.projectBeingEditedIndex(), rig.projects.currentProjectIndex())
+        << "the task dialog shows the current project's tasks";
     EXPECT_FALSE(rig.loop.isActive(kTaskReminderTimer));
     rig.tray->RecordActivityHandler(1);
     rig.tray->DoSuspend(-1, false);
