@@ -314,12 +314,11 @@ void CTray::clockAdjustedShutdown() {
         });
 }
 
-bool CTray::shutDownIfRebasedBelowLastSnap(const TimeSyncOutcome& outcome) {
-    if (!outcome.rebased || serverNow() >= schedule_.lastSnapTime()) {
-        return false;
+bool CTray::endSessionIfRebasedBelowLastSnap(const TimeSyncOutcome& outcome) {
+    if (outcome.rebased && !terminating_ && serverNow() < schedule_.lastSnapTime()) {
+        clockAdjustedShutdown();
     }
-    clockAdjustedShutdown();
-    return true;
+    return terminating_;
 }
 
 void CTray::ShowSelectProjectDlg(int code) {

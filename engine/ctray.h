@@ -143,10 +143,6 @@ class CTray {
     // The server time went back: the session is suspended, the person told, and the program
     // ends without a logout request.
     void clockAdjustedShutdown();
-    // After a time check: true, and the shutdown is under way, when the check rebased the server
-    // clock onto a local clock set back below the last snap time. The session ends at once, as
-    // the next capture would end it, rather than log no slot until the server time is back.
-    bool shutDownIfRebasedBelowLastSnap(const TimeSyncOutcome& outcome);
 
     void TurnOnAppException(int code, const std::string& message, bool clearTaskList);
     void TurnOffAppException();
@@ -191,6 +187,10 @@ class CTray {
     void openSessionWindow();
     void logCurrentChoice();
     int64_t serverNow() const;
+    // After a time check that rebased the server clock onto a local clock set back below the
+    // last snap time, the session ends at once, as the next capture would end it, rather than
+    // log no slot until the server time is back there. True while the session is ending.
+    bool endSessionIfRebasedBelowLastSnap(const TimeSyncOutcome& outcome);
 
     // The activity timer, see ctray_activity.cpp.
     void onActivityTick();

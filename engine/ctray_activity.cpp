@@ -98,7 +98,7 @@ void CTray::endInterval(ActivityRecord record) {
     // The unforced time check; the interval goes on once it is over (at once when the clock is
     // in step and no ping was needed).
     timeSync_.DoTimeCheckAndSync(false, [this](const TimeSyncOutcome& outcome) {
-        if (shutDownIfRebasedBelowLastSnap(outcome)) {
+        if (endSessionIfRebasedBelowLastSnap(outcome)) {
             intervalsAwaitingCheck_.clear();
             return;
         }

@@ -59,7 +59,7 @@ void CTray::OnDoScreenshot() {
     captureSyncPending_ = true;
     timeSync_.DoTimeCheckAndSync(true, [this, title, extras](const TimeSyncOutcome& outcome) {
         captureSyncPending_ = false;
-        if (!shutDownIfRebasedBelowLastSnap(outcome)) {
+        if (!endSessionIfRebasedBelowLastSnap(outcome)) {
             captureAfterSync(title, extras, outcome.syncLocalSeconds);
         }
     });

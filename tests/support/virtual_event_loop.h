@@ -106,11 +106,19 @@ class VirtualEventLoop final : public EventLoop {
     // goes on meanwhile. Work started from work starts where its starter has got to.
     void runWork(const std::function<void()>& work) {
         const int64_t started = workTime_;
+        ++workDepth_;
         work();
+        --workDepth_;
         workTime_ = started;
     }
     // Inside runWork: the work takes `duration` more, e.g. a request waiting for its answer.
-    void spendWorkTime(std::chrono::milliseconds duration) { workTime_ += duration.count(); }
+    void spendWorkTime(std::chrono::milliseconds duration) {
+        if (workDepth_ == 0 && duration.count() != 0) {
+            ADD_FAILURE() << "only work run by runWork takes time; the loop's own calls take none";
+            return;
+        }
+        workTime_ += duration.count();
+    }
 
   private:
     struct Timer {
@@ -175,6 +183,7 @@ class VirtualEventLoop final : public EventLoop {
     uint64_t sequence_ = 0;
     // How far the work running now has got, in milliseconds after now.
     int64_t workTime_ = 0;
+    int workDepth_ = 0;
     bool quit_ = false;
     std::map<Key, Event> events_;
     std::map<TimerId, Timer> timers_;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 
 #include "engine/task_runner.h"
 #include "tests/support/virtual_event_loop.h"
