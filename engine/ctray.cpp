@@ -120,6 +120,9 @@ void CTray::onTaskReminder() {
     if (p_.config.readYesNo(cfg::kTaskRemindOn, cfg::kDefaultTaskRemindOnAtSessionStart) &&
         p_.config.readNumber(cfg::kTaskRemindInterval,
                              cfg::kDefaultTaskRemindIntervalAtSessionStart) > 0) {
+        // The dialog asks again for the task of the project being logged, whichever project the
+        // project dialog last showed.
+        (void)p_.projects.setProjectBeingEdited(p_.projects.currentProjectIndex());
         ShowRecordActivityDlg(true);
     }
 }
@@ -309,6 +312,13 @@ void CTray::clockAdjustedShutdown() {
             p_.log.main("[DataException]", "Local time has been adjusted, quit application");
             p_.ui.quitApplication();
         });
+}
+
+bool CTray::endSessionIfRebasedBelowLastSnap(const TimeSyncOutcome& outcome) {
+    if (outcome.rebased && !terminating_ && serverNow() < schedule_.lastSnapTime()) {
+        clockAdjustedShutdown();
+    }
+    return terminating_;
 }
 
 void CTray::ShowSelectProjectDlg(int code) {

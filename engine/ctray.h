@@ -190,12 +190,17 @@ class CTray {
     void openSessionWindow();
     void logCurrentChoice();
     int64_t serverNow() const;
+    // After a time check that rebased the server clock onto a local clock set back below the
+    // last snap time, the session ends at once, as the next capture would end it, rather than
+    // log no slot until the server time is back there. True while the session is ending.
+    bool endSessionIfRebasedBelowLastSnap(const TimeSyncOutcome& outcome);
 
     // The activity timer, see ctray_activity.cpp.
     void onActivityTick();
     void onTickWithoutInput(int64_t now);
     void onTickWithInput(int64_t now);
     void endInterval(ActivityRecord record);
+    void recordCheckedIntervals();
     void recordInterval(ActivityRecord record, bool hadInput);
     void stepSlotSchedule(int64_t now);
     void startAuxiliaryScreenshot();
@@ -229,7 +234,8 @@ class CTray {
     bool exceptionBeingHandled_ = false;
     bool suspensionMarkerWritten_ = false;
     int64_t lastActivityTime_ = 0;
-    // A capture's forced time sync is out: the interval steps leave the capture timer alone.
+    // A capture's forced time sync is out: the interval steps leave the schedule and the capture
+    // timer alone.
     bool captureSyncPending_ = false;
 
     // Lets the idle check suspend and resume the session.
@@ -259,6 +265,13 @@ class CTray {
     std::optional<SlotValues> screenshotDone_;
     // The slot of the open screenshot notification.
     std::optional<SlotValues> notifiedSlot_;
+    // Intervals that ended while the time check of the first of them is out, oldest first: they
+    // are recorded in this order when it is over.
+    struct EndedInterval {
+        ActivityRecord record;
+        bool hadInput = false;
+    };
+    std::vector<EndedInterval> intervalsAwaitingCheck_;
     // Slots whose record could not be saved, built again at the next interval end.
     std::vector<SlotValues> unsavedSlots_;
 

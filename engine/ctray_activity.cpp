@@ -3,6 +3,7 @@
 // limit, and moves the slot schedule on.
 
 #include <string>
+#include <utility>
 
 #include "engine/activity_history_document.h"
 #include "engine/auxiliary_screenshots.h"
@@ -88,13 +89,27 @@ void CTray::endInterval(ActivityRecord record) {
     record.keystrokes = std::to_string(totals.keystrokes);
     record.mouseClicks = std::to_string(totals.mouseClicks);
     p_.ui.recreateTrayIconIfGone();
+    const bool hadInput = totals.keystrokes != 0 || totals.mouseClicks != 0;
+    intervalsAwaitingCheck_.push_back({std::move(record), hadInput});
+    if (intervalsAwaitingCheck_.size() > 1) {
+        // An earlier interval's check is still out (a slow ping): this interval follows it.
+        return;
+    }
     // The unforced time check; the interval goes on once it is over (at once when the clock is
     // in step and no ping was needed).
-    const bool hadInput = totals.keystrokes != 0 || totals.mouseClicks != 0;
-    timeSync_.DoTimeCheckAndSync(
-        false, [this, record = std::move(record), hadInput](const TimeSyncOutcome&) {
-            recordInterval(record, hadInput);
-        });
+    timeSync_.DoTimeCheckAndSync(false, [this](const TimeSyncOutcome& outcome) {
+        if (endSessionIfRebasedBelowLastSnap(outcome)) {
+            intervalsAwaitingCheck_.clear();
+            return;
+        }
+        recordCheckedIntervals();
+    });
+}
+
+void CTray::recordCheckedIntervals() {
+    for (EndedInterval& ended : std::exchange(intervalsAwaitingCheck_, {})) {
+        recordInterval(std::move(ended.record), ended.hadInput);
+    }
 }
 
 void CTray::recordInterval(ActivityRecord record, bool hadInput) {
@@ -148,14 +163,11 @@ int CTray::currentExtras() const {
 }
 
 void CTray::stepSlotSchedule(int64_t now) {
-    const IntervalStepResult step =
-        schedule_.IntervalStep({now, p_.slots.recordSession.recordValues().sequence,
-                                p_.options.firstSlotProbability, currentExtras(), suspended_});
+    const IntervalStepResult step = schedule_.IntervalStep(
+        {now, p_.slots.recordSession.recordValues().sequence, p_.options.firstSlotProbability,
+         currentExtras(), suspended_, captureSyncPending_});
     for (size_t shot = 0; shot < step.dueExtras.size(); ++shot) {
         startAuxiliaryScreenshot();
-    }
-    if (captureSyncPending_) {
-        return;
     }
     if (step.timer == CaptureTimerAction::Stop) {
         p_.loop.stopTimer(kScreenshotTimer);

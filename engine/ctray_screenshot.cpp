@@ -60,7 +60,9 @@ void CTray::OnDoScreenshot() {
     captureSyncPending_ = true;
     timeSync_.DoTimeCheckAndSync(true, [this, title, extras](const TimeSyncOutcome& outcome) {
         captureSyncPending_ = false;
-        captureAfterSync(title, extras, outcome.syncLocalSeconds);
+        if (!endSessionIfRebasedBelowLastSnap(outcome)) {
+            captureAfterSync(title, extras, outcome.syncLocalSeconds);
+        }
     });
 }
 
@@ -79,6 +81,12 @@ void CTray::skipFilteredSlot(const std::string& title, int extras) {
 
 void CTray::captureAfterSync(const std::string& title, int extras, int64_t syncLocalSeconds) {
     if (terminating_) {
+        return;
+    }
+    if (suspended_) {
+        // Suspended while the sync was out: as a capture firing while suspended, it is dropped
+        // and the first interval step after resuming schedules the slot again.
+        p_.log.debugTrace("OnDoScreenshot)", "Client is suspended, skip taking screenshot ");
         return;
     }
     const int64_t logTime =

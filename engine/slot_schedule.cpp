@@ -68,7 +68,10 @@ bool SlotSchedule::GetRandomProbability(int64_t threshold, int64_t base) {
 IntervalStepResult SlotSchedule::IntervalStep(const IntervalStepInput& input) {
     std::vector<int64_t> due = takeDueExtras(input.now);
     IntervalStepResult result;
-    if (windowStart_ == 0) {
+    if (input.captureUnderWay) {
+        log_.debugTrace(kStep, "(* CAPTURE UNDER WAY *) CurrentTime=" + Number(input.now) +
+                                   " NextTimeWindowStart=" + Number(windowStart_));
+    } else if (windowStart_ == 0) {
         firstStep(input);
     } else if (input.now > windowStart_ + kSlotSeconds) {
         result = windowMissed(input);

@@ -20,6 +20,9 @@ struct IntervalStepInput {
     int64_t firstSlotProbability = -1;  // the service's first slot override, -1 for none
     int extras = 0;                     // the project's screenshots per slot minus one
     bool suspended = false;
+    // The capture fired and its forced time sync is still out: the capture settles the slot and
+    // schedules the next one when it goes on.
+    bool captureUnderWay = false;
 };
 
 // What the caller does with the capture timer (timer 12) after a step.
@@ -45,7 +48,8 @@ class SlotSchedule {
     SlotSchedule(int64_t creationTime, RandomSource& random, Logger& log);
 
     // One step at the end of an activity interval: the extra screenshots due, then the decision
-    // on the capture timer.
+    // on the capture timer. While a capture is under way only the due extras are handed out; the
+    // schedule and the timer are left alone.
     IntervalStepResult IntervalStep(const IntervalStepInput& input);
 
     // Schedules the capture inside the current slot, from the minute after `now`.

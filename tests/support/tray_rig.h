@@ -30,7 +30,6 @@
 #include "queue/screen_record_builder.h"
 #include "queue/screen_record_hooks.h"
 #include "queue/user_operation_history.h"
-#include "tests/support/inline_task_runner.h"
 #include "tests/support/recording_idle_check_view.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/recording_session_lifecycle.h"
@@ -38,6 +37,7 @@
 #include "tests/support/scripted_session_seams.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/virtual_event_loop.h"
+#include "tests/support/virtual_time_task_runner.h"
 
 namespace tx::test {
 
@@ -107,8 +107,10 @@ class TrayRig {
     // The service's clock: the true time, which wall-clock jumps do not move.
     int64_t serviceNow() const { return kStart + (clock.bootSeconds() - kBoot); }
     // The sync ping: `servicePing` when set (a real ping to a service), else the scripted one.
+    // Its answer comes `syncTime` after it was sent.
     bool ping() {
         ++pings;
+        loop.spendWorkTime(syncTime);
         if (servicePing) {
             return servicePing();
         }
@@ -148,7 +150,7 @@ class TrayRig {
     ProjectState projects;
     RecordingSessionUi ui;
     RecordingSessionLifecycle lifecycle;
-    InlineTaskRunner tasks;
+    VirtualTimeTaskRunner tasks{loop};
     ScriptedSlotCapturer capturer{imageFolder};
     SlotImageFiles images{imageFolder, SystemFileIo()};
     ActivityList activities;
@@ -173,6 +175,7 @@ class TrayRig {
     ScriptedScreensaver screensaver;
     bool online = true;
     std::function<bool()> servicePing;
+    std::chrono::milliseconds syncTime{0};
     int pings = 0;
     std::unique_ptr<CTray> tray;
 };

@@ -50,9 +50,11 @@ class VirtualEventLoop final : public EventLoop {
   public:
     explicit VirtualEventLoop(VirtualClock& clock) : clock_(clock) {}
 
+    // Posted from work (see runWork), the call arrives once the work is done.
     void post(std::function<void()> task) override {
         checkThread();
-        events_.emplace(Key{now_, ++sequence_}, Event{std::move(task), std::nullopt, 0});
+        events_.emplace(Key{now_ + workTime_, ++sequence_},
+                        Event{std::move(task), std::nullopt, 0});
     }
     void startTimer(TimerId id, std::chrono::milliseconds interval, bool repeat,
                     std::function<void()> onTimer) override {
@@ -98,6 +100,25 @@ class VirtualEventLoop final : public EventLoop {
     }
     // The machine sleeps: the clocks move on, the timers do not.
     void systemSleep(std::chrono::milliseconds duration) { clock_.pass(duration); }
+
+    // Runs `work` at once as a worker thread would run it, taking the virtual time it spends
+    // (see spendWorkTime): what it posts to the loop arrives that long after now, while the loop
+    // goes on meanwhile. Work started from work starts where its starter has got to.
+    void runWork(const std::function<void()>& work) {
+        const int64_t started = workTime_;
+        ++workDepth_;
+        work();
+        --workDepth_;
+        workTime_ = started;
+    }
+    // Inside runWork: the work takes `duration` more, e.g. a request waiting for its answer.
+    void spendWorkTime(std::chrono::milliseconds duration) {
+        if (workDepth_ == 0 && duration.count() != 0) {
+            ADD_FAILURE() << "only work run by runWork takes time; the loop's own calls take none";
+            return;
+        }
+        workTime_ += duration.count();
+    }
 
   private:
     struct Timer {
@@ -160,6 +181,9 @@ class VirtualEventLoop final : public EventLoop {
     std::thread::id thread_ = std::this_thread::get_id();
     int64_t now_ = 0;
     uint64_t sequence_ = 0;
+    // How far the work running now has got, in milliseconds after now.
+    int64_t workTime_ = 0;
+    int workDepth_ = 0;
     bool quit_ = false;
     std::map<Key, Event> events_;
     std::map<TimerId, Timer> timers_;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 
+#include "engine/time_slot.h"
 #include "engine/tray_session_link.h"
 #include "tests/support/tray_rig.h"
 
@@ -65,8 +68,12 @@ TEST(CTraySessionStart, TheTaskReminderReopensTheTaskDialogUnlessSuspended) {
     rig.startSession();
     ASSERT_TRUE(rig.loop.isActive(kTaskReminderTimer));
     rig.ui.takeCalls();
+    // The person looked at the other project in the project dialog and closed it.
+    ASSERT_TRUE(rig.projects.setProjectBeingEdited(1));
     rig.advance(120s);
     EXPECT_THAT(rig.ui.takeCalls(), Contains("openTaskDialog refresh"));
+    EXPECT_EQ(rig.projects.projectBeingEditedIndex(), rig.projects.currentProjectIndex())
+        << "the task dialog shows the current project's tasks";
     EXPECT_FALSE(rig.loop.isActive(kTaskReminderTimer));
     rig.tray->RecordActivityHandler(1);
     rig.tray->DoSuspend(-1, false);
@@ -309,6 +316,31 @@ TEST(CTrayClock, AClockSetBackWhileTheServiceIsUnreachableEndsTheSession) {
     EXPECT_THAT(rig.lifecycle.calls, Not(Contains("sendLogout")));
 }
 
+// With no capture armed, the interval end's check is the first to see the clock set back: its
+// rebase puts the server time below the last snap time, and the session ends at once with the
+// message instead of logging nothing until the server time is back at the next slot.
+TEST(CTrayClock, AClockSetBackWithNoCaptureArmedEndsTheSessionAtTheNextIntervalEnd) {
+    TrayRig rig;
+    rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
+    CaptureRig(rig);
+    ASSERT_TRUE(rig.loop.runUntil([&] { return rig.capturer.captured.size() == 1; }, 12min));
+    ASSERT_FALSE(rig.loop.isActive(kScreenshotTimer));
+    rig.activities.detach();
+    rig.online = false;
+    rig.clock.setWall(rig.clock.wallSeconds() - 3600);
+    rig.advance(1min);
+    EXPECT_TRUE(rig.tray->terminating());
+    EXPECT_TRUE(rig.tray->suspended());
+    EXPECT_TRUE(rig.log.contains("Rebase server time to client time"));
+    for (const ActivityRecord& record : rig.activities.detach()) {
+        EXPECT_GE(std::stoll(record.timestamp), rig.capturer.captured[0])
+            << "no interval is recorded with the time set back";
+    }
+    rig.ui.answer(BoxAnswer::Ok);
+    EXPECT_TRUE(rig.ui.quitRequested);
+    EXPECT_THAT(rig.lifecycle.calls, Not(Contains("sendLogout")));
+}
+
 TEST(CTrayClock, AClockSetBackWhileTheServiceAnswersIsResynchronised) {
     TrayRig rig;
     rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
@@ -320,6 +352,102 @@ TEST(CTrayClock, AClockSetBackWhileTheServiceAnswersIsResynchronised) {
     EXPECT_EQ(rig.serverClock.serverNow(), rig.serviceNow());
     ASSERT_GE(rig.capturer.captured.size(), 2u);
     EXPECT_TRUE(std::is_sorted(rig.capturer.captured.begin(), rig.capturer.captured.end()));
+}
+
+// How many of `times` fall in each slot, by the slot's start.
+std::map<int64_t, int> PerSlot(const std::vector<int64_t>& times) {
+    std::map<int64_t, int> counts;
+    for (const int64_t t : times) {
+        ++counts[SlotStartOf(t)];
+    }
+    return counts;
+}
+
+// The forced sync before each capture takes 90 seconds (within the transports' time-outs) for
+// a working day, with two screenshots a slot and the interval ends at some second of the minute:
+// every slot gets its screenshot and at most its one extra, and no capture looks like a clock
+// going back.
+TEST(CTraySlowSync, EverySlotOfADayGetsOneCaptureWhileEachSyncTakesNinetySeconds) {
+    for (const uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        TrayRig rig(seed);
+        rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
+        rig.chooseProject(1);
+        rig.syncTime = 90s;
+        rig.advance(std::chrono::seconds(seed * 7));
+        CaptureRig(rig);
+        rig.advance(8h);
+        EXPECT_FALSE(rig.tray->terminating()) << "seed " << seed;
+        const std::map<int64_t, int> captures = PerSlot(rig.capturer.captured);
+        EXPECT_GE(captures.size(), 47u) << "seed " << seed;
+        if (captures.empty()) {
+            continue;
+        }
+        const int64_t first = captures.begin()->first;
+        const int64_t last = captures.rbegin()->first;
+        EXPECT_EQ(static_cast<int64_t>(captures.size()), (last - first) / kSlotSeconds + 1)
+            << "seed " << seed << ": a slot without its screenshot";
+        for (const auto& [slot, count] : captures) {
+            EXPECT_EQ(count, 1) << "seed " << seed << " slot " << slot;
+        }
+        for (const auto& [slot, count] : PerSlot(rig.auxiliaryCaptures)) {
+            EXPECT_LE(count, 1) << "seed " << seed << " slot " << slot;
+        }
+        EXPECT_EQ(rig.recordSession.recordsStored, static_cast<int>(captures.size()));
+    }
+}
+
+// Whatever suspends the session while the capture's sync is out, the capture is dropped when the
+// sync is over: no screenshot, no record, and the slot's schedule waits for the resume.
+TEST(CTraySlowSync, ASuspensionWhileTheCapturesSyncIsOutDropsTheCapture) {
+    const std::pair<const char*, std::function<void(CTray&)>> suspensions[] = {
+        {"suspend command", [](CTray& tray) { tray.DoSuspend(-1, true); }},
+        {"application exception",
+         [](CTray& tray) {
+             tray.TurnOnAppException(100123, "Project closed", false);
+             tray.HandleAppException();
+         }},
+        {"system message", [](CTray& tray) { tray.handleSystemMessage("Down", "Work", 0); }},
+        {"clock set back", [](CTray& tray) { tray.clockAdjustedShutdown(); }},
+    };
+    for (const auto& [name, suspend] : suspensions) {
+        SCOPED_TRACE(name);
+        TrayRig rig;
+        rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
+        rig.syncTime = 90s;
+        CaptureRig(rig);
+        ASSERT_TRUE(rig.loop.runUntil([&] { return rig.pings == 1; }, 12min));
+        const int64_t lastSnap = rig.tray->schedule().lastSnapTime();
+        suspend(*rig.tray);
+        rig.advance(3min);
+        EXPECT_TRUE(rig.capturer.captured.empty());
+        EXPECT_EQ(rig.recordSession.recordsStored, 0);
+        EXPECT_EQ(rig.tray->schedule().lastSnapTime(), lastSnap);
+        EXPECT_FALSE(rig.log.contains("About to take screenshot"));
+    }
+}
+
+// The machine's clock jumps, so the first interval end's check pings, and the answer takes 90
+// seconds: the next interval ends meanwhile, and its record still follows the first one's.
+TEST(CTraySlowSync, IntervalsFinishInTheirOrderWhileAnUnforcedSyncIsOut) {
+    TrayRig rig;
+    rig.options.firstSlotProbability = 0;  // no capture before 09:01
+    rig.syncTime = 90s;
+    rig.startSession();
+    for (const int keys : {1, 2, 3}) {
+        rig.lifecycle.input.next.insert(rig.lifecycle.input.next.end(), 4, InputCounts{keys, 0});
+    }
+    rig.advance(30s);
+    rig.clock.setWall(rig.clock.wallSeconds() + 3600);
+    rig.advance(140s);
+    EXPECT_EQ(rig.pings, 1);
+    std::vector<std::string> keystrokes;
+    std::vector<int64_t> timestamps;
+    for (const ActivityRecord& record : rig.activities.detach()) {
+        keystrokes.push_back(record.keystrokes);
+        timestamps.push_back(std::stoll(record.timestamp));
+    }
+    EXPECT_THAT(keystrokes, ElementsAre("4", "8"));
+    EXPECT_TRUE(std::is_sorted(timestamps.begin(), timestamps.end()));
 }
 
 TEST(CTrayIdle, TheIdleOperationSuspendsAfterItsPeriodWithoutInput) {
