@@ -61,13 +61,15 @@ void CTray::RecordActivityHandler(int kind) {
     if (suspended_) {
         DoResume(false);
     }
+    // A cancelled task dialog (kind 2) opens no window.
     if (kind == 1 && newProjectSelected_) {
         DoInitialization();
         openSessionWindow();
         newProjectSelected_ = false;
-    } else if (appException().code != 0 && p_.config.readNumber(cfg::kTimeWidgetOn, 0) != 0) {
+    } else if (kind == 1 && appException().code != 0 &&
+               p_.config.readNumber(cfg::kTimeWidgetOn, 0) != 0) {
         p_.ui.openTimeWidget();
-    } else {
+    } else if (kind == 1) {
         p_.ui.showStatusWindow();
     }
     TurnOffAppException();

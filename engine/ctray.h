@@ -172,6 +172,9 @@ class CTray {
     void ShowRecordActivityDlg(bool refresh);
 
     bool suspended() const { return suspended_; }
+    // The Resume command is offered: suspended, and no application exception in force (only a
+    // confirmed task ends one).
+    bool resumeAllowed() const { return suspended_ && appException().code == 0; }
     bool terminating() const { return terminating_; }
     int suspendReminderCountdown() const { return suspendReminderCountdown_; }
     const std::string& suspendedSince() const { return suspendedSince_; }

@@ -198,9 +198,9 @@ void HeadlessClient::runCommand(const ConsoleCommand& command) {
 }
 
 // The tray's Resume is not offered while an application exception (the daily limit, the
-// service's) is in force: only a confirmed task ends it.
+// service's) is in force: only a confirmed task ends it, so the console says so.
 void HeadlessClient::resume(CTray& tray) {
-    if (tray.appException().code != 0) {
+    if (tray.suspended() && !tray.resumeAllowed()) {
         console_.say("resume: refused: " + tray.exceptionText() +
                      " (confirm the task again with \"task\")");
         return;

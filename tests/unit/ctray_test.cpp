@@ -154,6 +154,31 @@ TEST(CTrayExceptions, ADailyLimitIsHandledAtTheNextIntervalEnd) {
     EXPECT_EQ(rig.tray->exceptionText(), "Your daily limit of 60 minutes has been reached.");
     rig.advance(60s);  // held until a task is confirmed again
     EXPECT_THAT(rig.ui.takeCalls(), Not(Contains("openProjectDialog 100078")));
+    // Resume is not offered while the limit is in force; confirming the task lifts it.
+    EXPECT_FALSE(rig.tray->resumeAllowed());
+    rig.tray->RecordActivityHandler(1);
+    EXPECT_FALSE(rig.tray->suspended());
+    EXPECT_EQ(rig.tray->appException().code, 0);
+}
+
+TEST(CTraySuspension, ResumeIsOfferedOnlyWhileSuspended) {
+    TrayRig rig;
+    rig.startSession();
+    EXPECT_FALSE(rig.tray->resumeAllowed());
+    rig.tray->DoSuspend(-1, true);
+    EXPECT_TRUE(rig.tray->resumeAllowed());
+    rig.tray->resumeCommand();
+    EXPECT_FALSE(rig.tray->resumeAllowed());
+}
+
+TEST(CTraySessionStart, ACancelledTaskDialogOpensNoWindow) {
+    TrayRig rig;
+    rig.startSession();
+    rig.ui.takeCalls();
+    rig.tray->RecordActivityHandler(2);
+    EXPECT_THAT(rig.ui.takeCalls(), Not(Contains("showStatusWindow")));
+    rig.tray->RecordActivityHandler(1);
+    EXPECT_THAT(rig.ui.takeCalls(), Contains("showStatusWindow"));
 }
 
 TEST(CTrayExceptions, TheSessionEndsOnlyOnceTheSystemMessageIsClosed) {
