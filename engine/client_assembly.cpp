@@ -13,9 +13,12 @@
 #include "engine/session_ui.h"
 #include "engine/thread_task_runner.h"
 #include "engine/tray_session_link.h"
+#include "engine/work_then_step.h"
+#include "foundation/ascii_text.h"
 #include "foundation/config_keys.h"
 #include "foundation/data_folders.h"
 #include "foundation/log_file_names.h"
+#include "foundation/login_info.h"
 #include "platform/file_io.h"
 #include "protocol/logout_request.h"
 #include "protocol/network_detection_thread.h"
@@ -163,7 +166,11 @@ ClientAssembly::ClientAssembly(ClientProcess process, ClientDesktop desktop,
       libraryInput_(JoinPath(st_.applicationFolder, LibraryInputMeter::kFileName), logs_,
                     [this](const MessageBox& box) { front_.ui.showMessageBox(box, {}); }),
       watcherInput_(desktop_.watcher),
-      login_(loginServices()) {}
+      login_(loginServices([this](std::string_view reply) {
+          projects_.replaceList(ParseProjectList(FindField(reply, "project"),
+                                                 FindField(reply, "project_now_allowed"), *codec_));
+      })),
+      relogin_(loginServices([](std::string_view) {})) {}
 
 ClientAssembly::~ClientAssembly() {
     cacheSender_.stop();
@@ -197,37 +204,34 @@ LoggedInSessionParts ClientAssembly::loggedInParts() {
             localtime_r(&now, &local);
             return paths_.dataFolder + "/" + TraceFileName(TraceFile::ScreenRecord, local);
         },
-        [this] { return trackers_.inUse(WorkerKind::Upload); }};
+        [this] { return trackers_.inUse(WorkerKind::Upload); },
+        [this] { front_.loop.post([this] { logInAgain(); }); }};
 }
 
 SessionServices ClientAssembly::services() {
     return SessionServices{Transports{winInet_, winHttp_}, session_, *codec_, logs_};
 }
 
-LoginServices ClientAssembly::loginServices() {
-    return LoginServices{
-        config_,
-        Transports{winInet_, winHttp_},
-        session_,
-        p_.serverClock,
-        p_.clock,
-        *codec_,
-        p_.system,
-        logs_,
-        operations_,
-        p_.deployment,
-        st_.settings.productName,
-        [this](const std::string& address) {
-            int error = 0;
-            return ServerPing(services(), p_.serverClock)
-                .doPingServer(address, true, true, false, error);
-        },
-        [this](bool on) { logs_.setDebugMode(on); },
-        [this](std::string_view reply) {
-            projects_.replaceList(ParseProjectList(
-                FindField(reply, "project"), FindField(reply, "project_now_allowed"), *codec_));
-        },
-        [this](const std::string& name) { logs_.setLoginName(name); }};
+LoginServices ClientAssembly::loginServices(ProjectListIntake takeProjectList) {
+    return LoginServices{config_,
+                         Transports{winInet_, winHttp_},
+                         session_,
+                         p_.serverClock,
+                         p_.clock,
+                         *codec_,
+                         p_.system,
+                         logs_,
+                         operations_,
+                         p_.deployment,
+                         st_.settings.productName,
+                         [this](const std::string& address) {
+                             int error = 0;
+                             return ServerPing(services(), p_.serverClock)
+                                 .doPingServer(address, true, true, false, error);
+                         },
+                         [this](bool on) { logs_.setDebugMode(on); },
+                         std::move(takeProjectList),
+                         [this](const std::string& name) { logs_.setLoginName(name); }};
 }
 
 ProjectRequestContext ClientAssembly::projectRequests() {
@@ -242,7 +246,9 @@ Result<WebPageToken> ClientAssembly::webPageToken() {
                             session_.snapshot()->signingKey, *codec_);
 }
 
-void ClientAssembly::loggedIn() {
+void ClientAssembly::loggedIn(const std::string& userName, const std::string& password) {
+    userName_ = std::string(Trim(userName));
+    password_ = password;
     applyLogin(login_.options());
     if (!running_) {
         running_ = std::make_unique<Session>(*this);
@@ -256,8 +262,62 @@ void ClientAssembly::applyLogin(const SessionOptions& options) {
     loggedIn_.loggedIn(options_, session_.sessionKey(), login_.target());
     trackers_.setInUse(WorkerKind::Activity, options_.activityTracker);
     trackers_.setInUse(WorkerKind::Upload, options_.uploadTracker);
-    selector_.setMethod(options_.directUpload ? UploadMethod::Direct : UploadMethod::Indirect);
-    uploadAddresses_.set(options_.uploadUrls, options_.primaryUploadUrl);
+    applyUploadWays(options_);
+}
+
+void ClientAssembly::applyUploadWays(const SessionOptions& options) {
+    selector_.setMethod(options.directUpload ? UploadMethod::Direct : UploadMethod::Indirect);
+    uploadAddresses_.set(options.uploadUrls, options.primaryUploadUrl);
+}
+
+void ClientAssembly::logInAgain() {
+    if (!running_ || reloginRunning_ || reloginRefused_ || loggedIn_.loggedInUserId().empty()) {
+        return;
+    }
+    reloginRunning_ = true;
+    logs_.main("[LogInAgain]", "The service no longer knows the session: logging in again");
+    front_.ui.showStatusNotice("The service ended the session: logging in again",
+                               kNoticeKindDefault);
+    const RequestTarget target = login_.target();
+    RunWorkThenStep(
+        running_->tasks, front_.loop,
+        [this, target] {
+            const LoginInfo remembered = ReadLoginInfo(config_, p_.secrets, logs_);
+            const bool fromSecrets = remembered.rememberPassword && !remembered.password.empty();
+            const std::string& password = fromSecrets ? remembered.password : password_;
+            if (password.empty()) {
+                return LoginOutcome{LoginRequest::kRefused,
+                                    LoginMessage{"No password is at hand", "", true},
+                                    {},
+                                    false};
+            }
+            relogin_.setCredentials(userName_, password);
+            relogin_.setCertificateCheck(target.validateCertificate);
+            return relogin_.LogIn(target.address, target.variation);
+        },
+        [this](const LoginOutcome& outcome) { loggedInAgain(outcome); });
+}
+
+// Only the values the sender and uploads use change: the session controller keeps the options
+// of the login it started with.
+void ClientAssembly::loggedInAgain(const LoginOutcome& outcome) {
+    reloginRunning_ = false;
+    if (outcome.result == LoginRequest::kLoggedIn) {
+        const SessionOptions& options = relogin_.options();
+        loggedIn_.loggedIn(options, session_.sessionKey(), login_.target());
+        applyUploadWays(options);
+        logs_.main("[LogInAgain]", "Logged in again; the queued records are sent");
+        cacheSender_.wakeUp();
+        return;
+    }
+    const std::string why = outcome.message ? outcome.message->text : "the service did not answer";
+    logs_.main("[LogInAgain]", "Not logged in again: " + why);
+    if (outcome.result == LoginRequest::kRefused) {
+        reloginRefused_ = true;
+        front_.ui.showStatusNotice("The service ended the session and the new login failed: " +
+                                       why + ". Log in again; the logged time is kept until then.",
+                                   kNoticeKindDefault);
+    }
 }
 
 CTray* ClientAssembly::tray() {

@@ -99,8 +99,10 @@ class ClientAssembly {
     // The project and task requests of the dialogs.
     ProjectRequestContext projectRequests();
 
-    // The login succeeded: puts its options in force and assembles the session.
-    void loggedIn();
+    // The login with `userName` and `password` succeeded: puts its options in force and
+    // assembles the session. The password is held in memory for a new login when the service
+    // ends the session (unless the Secret Service remembers one then).
+    void loggedIn(const std::string& userName, const std::string& password);
     // Puts `options` in force for the upload machinery, the worker trackers and the values the
     // record builder and the sender read. loggedIn() does it with the login's options.
     void applyLogin(const SessionOptions& options);
@@ -128,7 +130,12 @@ class ClientAssembly {
     class Session;
 
     SessionServices services();
-    LoginServices loginServices();
+    LoginServices loginServices(ProjectListIntake takeProjectList);
+    void applyUploadWays(const SessionOptions& options);
+    // The service refused a record for a session it does not know: log in again, quietly, with
+    // the same name and password; the sender goes on once it succeeded.
+    void logInAgain();
+    void loggedInAgain(const LoginOutcome& outcome);
     Result<WebPageToken> webPageToken();
     LoggedInSessionParts loggedInParts();
 
@@ -169,6 +176,13 @@ class ClientAssembly {
     LibraryInputMeter libraryInput_;
     WatcherInputMeter watcherInput_;
     LoginRequest login_;
+    // The new login after the service ended the session: it leaves the project list alone.
+    LoginRequest relogin_;
+    std::string userName_;
+    std::string password_;
+    bool reloginRunning_ = false;
+    // A new login was refused: the person must log in again themselves.
+    bool reloginRefused_ = false;
     SessionOptions options_;
     // What exists once logged in: the capture, the session controller and its link.
     std::unique_ptr<Session> running_;

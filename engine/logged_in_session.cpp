@@ -100,6 +100,12 @@ void LoggedInSession::showSystemMessage(std::string_view reply) {
     }
 }
 
+void LoggedInSession::sessionUnknownToService() {
+    if (p_.sessionUnknown) {
+        p_.sessionUnknown();
+    }
+}
+
 void LoggedInSession::applicationException(int code, const std::string& message,
                                            bool needRefreshTasks) {
     if (p_.applicationException) {

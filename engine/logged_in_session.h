@@ -48,6 +48,8 @@ struct LoggedInSessionParts {
     // Whether the upload worker is still in use: its trackers switch it off when it cannot be
     // started or went down too often. None: the login's option alone decides.
     std::function<bool()> uploadWorkerInUse;
+    // The service refused a record for a session it does not know (sender thread).
+    std::function<void()> sessionUnknown;
 };
 
 // The values of the logged-in session as the record builder, the cache sender and the image
@@ -83,6 +85,7 @@ class LoggedInSession final : public RecordSession,
     bool uploadUseProcess() const override;
     void showSystemMessage(std::string_view reply) override;
     void applicationException(int code, const std::string& message, bool needRefreshTasks) override;
+    void sessionUnknownToService() override;
     // UploadSession
     bool debugMode() const override;
     bool mainLogOn() const override;

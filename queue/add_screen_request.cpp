@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::string_view kFunction = "[DoAddScreenRequest]";
 constexpr std::size_t kShownDocumentCharacters = 1024;
+// The reason of a refusal of a request signed with a session the service does not know.
+constexpr std::string_view kSessionUnknownReason = "400101";
 // Exception codes above this one are application exceptions.
 constexpr int64_t kLowestApplicationException = 100000;
 
@@ -94,6 +96,15 @@ AddScreenOutcome AddScreenRequest::DoAddScreenRequest(const LoadedRequest& loade
     }
     if (status == "9") {
         parts_.session.showSystemMessage(reply);
+        return outcome;
+    }
+    if (status == "0" && FindField(reply, "reason") == kSessionUnknownReason) {
+        log.main(kFunction, "The service does not know the session (reason=" +
+                                std::string(kSessionUnknownReason) +
+                                "): log in again (log_time=" + record.logTime + ")");
+        lockFlag_.clear(kFunction, kFunction);
+        parts_.session.sessionUnknownToService();
+        outcome.sessionUnknown = true;
         return outcome;
     }
     if (status != "1") {

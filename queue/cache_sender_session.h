@@ -25,6 +25,9 @@ class CacheSenderSession {
     // current project and turn the exception on.
     virtual void applicationException(int code, const std::string& message,
                                       bool needRefreshTasks) = 0;
+    // A record was refused because the service no longer knows the session (it restarted, or
+    // the session expired): the client logs in again, and the refusal is no try of the record.
+    virtual void sessionUnknownToService() {}
 };
 
 }  // namespace tx

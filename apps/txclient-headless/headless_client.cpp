@@ -56,7 +56,7 @@ bool HeadlessClient::start(const HeadlessOptions& options,
         console_.say("login: not logged in");
         return false;
     }
-    client_.loggedIn();
+    client_.loggedIn(fields.userName, fields.password);
     console_.say("login: logged in as " + fields.userName);
     if (!chooseProjectAndTask(options)) {
         client_.sendLogout();

@@ -40,6 +40,11 @@ class RecordingSenderSession final : public CacheSenderSession {
         exceptions.push_back({code, message, needRefreshTasks});
     }
 
+    void sessionUnknownToService() override {
+        std::lock_guard lock(mutex_);
+        ++sessionsUnknown;
+    }
+
     void logOut() {
         std::lock_guard lock(mutex_);
         userId.clear();
@@ -55,6 +60,7 @@ class RecordingSenderSession final : public CacheSenderSession {
     bool useProcess = true;
     std::vector<std::string> systemMessages;
     std::vector<Exception> exceptions;
+    int sessionsUnknown = 0;
 
   private:
     mutable std::mutex mutex_;

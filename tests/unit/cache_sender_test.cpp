@@ -236,6 +236,32 @@ TEST_F(CacheSenderTest, RefusalsAndLostRepliesKeepTheRecord) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+// After a restart the service knows no session: the pass stops at the first refusal, which is
+// no try of the record, and asks for a new login; the records go once it came.
+TEST_F(CacheSenderTest, ASessionTheServiceNoLongerKnowsStopsThePassWithoutCountingATry) {
+    const std::string first = queue(Record());
+    ScreenRecordText later = Record();
+    later.logTime = "1790001000";
+    const std::string second = queue(later);
+
+    winInet_.reply("statuscode=0&reason=400101");
+    sender_.runPass();
+    EXPECT_EQ(winInet_.posts.size(), 1u);
+    EXPECT_EQ(senderSession_.sessionsUnknown, 1);
+    EXPECT_FALSE(operationLogged("add_screen|received (log_time=1790000400, statuscode=0)"));
+    EXPECT_TRUE(log_.contains("The service does not know the session"));
+
+    winInet_.reply(kAccepted);
+    winInet_.reply(kAccepted);
+    sender_.runPass();
+    ASSERT_EQ(winInet_.posts.size(), 3u);
+    EXPECT_EQ(posted(1, "n_try"), "0");
+    EXPECT_EQ(posted(1, "logtime"), "1790000400");
+    EXPECT_EQ(posted(2, "logtime"), "1790001000");
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_FALSE(fs::exists(second));
+}
+
 TEST_F(CacheSenderTest, AcceptedReplyWithoutAUsableIdIsSentAgain) {
     const std::string path = queue(Record());
     for (const char* reply : {"statuscode=1", "statuscode=1&screenrecordid=..%2Fx",

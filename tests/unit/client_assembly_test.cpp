@@ -147,11 +147,11 @@ TEST_F(ClientAssemblyTest, AReplyWithoutAddressesKeepsTheEarlierLogins) {
 TEST_F(ClientAssemblyTest, TheSessionIsAssembledOnceAtTheFirstLogin) {
     EXPECT_EQ(client_.tray(), nullptr);
     EXPECT_EQ(client_.link(), nullptr);
-    client_.loggedIn();
+    client_.loggedIn("alice@example.com", "secret");
     CTray* first = client_.tray();
     ASSERT_NE(first, nullptr);
     EXPECT_NE(client_.link(), nullptr);
-    client_.loggedIn();
+    client_.loggedIn("alice@example.com", "secret");
     EXPECT_EQ(client_.tray(), first);
 }
 

@@ -50,9 +50,10 @@ class LoggedInSessionValuesTest : public LoggedInSessionTest {
     LoggedInSession session{LoggedInSessionParts{
         sessionServices(), history, state_, logs, config_, localClock_, nullptr, nullptr, nullptr,
         folder_.path() + "/snaps_repo", folder_.path(), nullptr,
-        [this] { return uploadWorkerRunning; }}};
+        [this] { return uploadWorkerRunning; }, [this] { ++sessionsUnknown; }}};
     // What the worker trackers say of the upload worker.
     bool uploadWorkerRunning = true;
+    int sessionsUnknown = 0;
 };
 
 TEST_F(LoggedInSessionValuesTest, ALoginSetsEveryValueAndRestartsTheSequence) {
@@ -85,6 +86,11 @@ TEST_F(LoggedInSessionValuesTest, UploadsLeaveTheWorkerOnceItsTrackersGaveItUp) 
     uploadWorkerRunning = true;
     session.loggedIn(options, "session-key", target);
     EXPECT_FALSE(session.useUploadWorker());
+}
+
+TEST_F(LoggedInSessionValuesTest, ASessionUnknownToTheServiceIsPassedOn) {
+    session.sessionUnknownToService();
+    EXPECT_EQ(sessionsUnknown, 1);
 }
 
 TEST_F(LoggedInSessionValuesTest, ALogoutLeavesNoUserKeyOrCredentialsToSendWith) {
