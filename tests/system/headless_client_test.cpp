@@ -56,15 +56,18 @@ class HeadlessClientTest : public testing::Test {
         // start of the second minute, some 20 seconds later.
         const int64_t now = std::time(nullptr);
         const int64_t offset = ((40 - now % 600) + 600) % 600;
-        service_ = std::make_unique<test::DevServiceProcess>(
-            std::string(TX_APP_FOLDER) + "txdevservice",
-            std::vector<std::string>{
-                "--http", std::to_string(httpPort_), "--https", std::to_string(httpsPort_),
-                "--seed", folder_.write("seed.ini", kOptions + moreOptions() + "\n" + test::kSeed),
-                "--db", folder_ / "service.db", "--clock-offset", std::to_string(offset)},
-            folder_ / "service.txt");
-        ASSERT_TRUE(service_->waitUntilReady(httpPort_))
-            << test::ReadWholeFile(folder_ / "service.txt");
+        serviceArguments_ = {
+            "--http",
+            std::to_string(httpPort_),
+            "--https",
+            std::to_string(httpsPort_),
+            "--seed",
+            folder_.write("seed.ini", kOptions + moreOptions() + "\n" + test::kSeed),
+            "--db",
+            folder_ / "service.db",
+            "--clock-offset",
+            std::to_string(offset)};
+        ASSERT_TRUE(startService());
         folder_.write("data/tembrix/config.xml",
                       "<?xml version=\"1.0\"?>\n<CONFIG><Server HostName=\"127.0.0.1:" +
                           std::to_string(httpsPort_) + "\" CaBundle=\"" +
@@ -73,6 +76,26 @@ class HeadlessClientTest : public testing::Test {
         fs::create_directories(folder_ / "runtime");
         fs::permissions(folder_ / "runtime", fs::perms::owner_all);
         ASSERT_EQ(mkfifo(input().c_str(), 0600), 0);
+    }
+
+    // Starts the service (again): its records stay, its sessions are new.
+    bool startService() {
+        service_ =
+            std::make_unique<test::DevServiceProcess>(std::string(TX_APP_FOLDER) + "txdevservice",
+                                                      serviceArguments_, folder_ / "service.txt");
+        const bool ready = service_->waitUntilReady(httpPort_);
+        EXPECT_TRUE(ready) << test::ReadWholeFile(folder_ / "service.txt");
+        return ready;
+    }
+
+    std::vector<std::string> queuedRequests() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_ / "data/tembrix/req_cache")) {
+            if (entry.is_regular_file()) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
     }
 
     std::string input() const { return folder_ / "input"; }
@@ -147,6 +170,7 @@ class HeadlessClientTest : public testing::Test {
     UniqueFd heldInput_;
     int httpPort_ = 0;
     int httpsPort_ = 0;
+    std::vector<std::string> serviceArguments_;
     std::unique_ptr<test::DevServiceProcess> service_;
 };
 
@@ -186,6 +210,46 @@ TEST_F(HeadlessClientTest, LogsASlotWithItsScreenshotAndLogsOutOnSigterm) {
     EXPECT_TRUE(printed("logout: done")) << output();
     test::ExpectNoSecretIn(logLines(), {kPassword});
     EXPECT_EQ(output().find(kPassword), std::string::npos);
+}
+
+// A restarted service knows no session: the client logs in again by itself and the slot it
+// logged while the service was away arrives once.
+TEST_F(HeadlessClientTest, AfterAServiceRestartTheQueuedSlotArrivesOnce) {
+    std::unique_ptr<test::RunningProgram> client = startClient();
+    ASSERT_TRUE(client->started());
+    std::ofstream console(input());
+    type(console, kPassword);
+    ASSERT_TRUE(test::Eventually([&] { return printed("session: logging time to"); }, 60s))
+        << output();
+    service_.reset();
+    ASSERT_TRUE(test::Eventually([&] { return !queuedRequests().empty(); }, 300s))
+        << output() << traceTail();
+    // The sender tried the record against the closed port.
+    ASSERT_TRUE(test::Eventually(
+        [&] {
+            const std::vector<std::string> lines = logLines();
+            return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.find("DoAddScreenRequest") != std::string::npos &&
+                       line.find("Invalid Status") != std::string::npos;
+            });
+        },
+        120s))
+        << traceTail();
+    ASSERT_TRUE(startService());
+    ASSERT_TRUE(test::Eventually([&] { return pageShowsAScreenshot(); }, 300s))
+        << output() << traceTail();
+    EXPECT_TRUE(printed("notice: The service ended the session: logging in again")) << output();
+    std::vector<int64_t> logTimes;
+    for (const dev::StoredScreenRecord& record : storedRecords()) {
+        logTimes.push_back(record.logTime);
+    }
+    ASSERT_FALSE(logTimes.empty());
+    EXPECT_TRUE(std::is_sorted(logTimes.begin(), logTimes.end()));
+    EXPECT_EQ(std::adjacent_find(logTimes.begin(), logTimes.end()), logTimes.end())
+        << "a slot arrived twice";
+    type(console, "logout");
+    EXPECT_EQ(client->wait(), 0) << output();
+    EXPECT_TRUE(queuedRequests().empty());
 }
 
 // Each way a login can tell the client to upload a slot's images brings them to the service.
