@@ -2,26 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/ctray.h"
 #include "platform/input_watcher.h"
-#include "tests/support/fake_clock.h"
-#include "tests/support/fixed_folders.h"
-#include "tests/support/fixed_system_info.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/recording_session_ui.h"
 #include "tests/support/scripted_session_seams.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/startup_machine.h"
 #include "tests/support/virtual_event_loop.h"
 
 namespace tx {
 namespace {
-
-namespace fs = std::filesystem;
 
 class IdleInputWatcher final : public InputWatcher {
   public:
@@ -36,21 +30,6 @@ class IdleInputWatcher final : public InputWatcher {
 // reply puts in force.
 class ClientAssemblyTest : public testing::Test {
   protected:
-    // The data folder and configuration the assembly opens on.
-    StartupOutcome start() {
-        folders_.userDataFolder = root_ / "data";
-        folders_.documentsFolder = root_ / "Documents";
-        folders_.sharedDataFolder = root_ / "shared";
-        folders_.runtimeFolder = root_ / "runtime";
-        fs::create_directories(root_ / "runtime");
-        root_.write("app/deskshot", "");
-        system_.host = "desk";
-        system_.os = "Test OS Version 6.1.0 ";
-        clock_.wall = 1'790'000'000;
-        clock_.boot = 100;
-        return startup_.run();
-    }
-
     // The options of a login reply whose fields are `fields`.
     SessionOptions loginReply(const std::string& fields) {
         const std::unique_ptr<TextCodec> codec = MakeTextCodec().value();
@@ -60,16 +39,12 @@ class ClientAssemblyTest : public testing::Test {
         return options;
     }
 
-    test::TempFolder root_;
-    test::FixedFolders folders_;
-    test::FixedSystemInfo system_;
-    test::FakeClock clock_;
+    test::StartupMachine machine_;
     test::RecordingLogger lateLog_;
-    ServerClock serverClock_{clock_, lateLog_};
-    ClientStartup startup_{StartupEnvironment{folders_, system_, clock_, serverClock_,
-                                              root_ / "app/txclient", root_ / "cwd/config.ini.xml",
-                                              BuiltInServers{}}};
-    StartupOutcome started_ = start();
+    ServerClock serverClock_{machine_.clock, lateLog_};
+    ClientStartup startup_{machine_.environment(serverClock_)};
+    // The data folder and configuration the assembly opens on.
+    StartupOutcome started_ = startup_.run();
     test::MemorySecretStore secrets_;
     test::ScriptedForegroundWindow foreground_;
     test::ScriptedScreensaver screensaver_;
@@ -78,8 +53,8 @@ class ClientAssemblyTest : public testing::Test {
     test::VirtualEventLoop loop_{virtualClock_};
     test::RecordingSessionUi ui_;
     ClientAssembly client_{
-        ClientProcess{startup_.state(), clock_, serverClock_, system_, secrets_, folders_,
-                      DeploymentSettings{}},
+        ClientProcess{startup_.state(), machine_.clock, serverClock_, machine_.system, secrets_,
+                      machine_.folders, DeploymentSettings{}},
         ClientDesktop{foreground_, screensaver_, [] { return nullptr; }, watcher_},
         ClientFrontEnd{loop_, ui_, nullptr}};
 };
