@@ -4,6 +4,7 @@
 
 #include "devservice/auxiliary_image_keys.h"
 #include "devservice/digests.h"
+#include "devservice/input_totals.h"
 #include "devservice/login_digests.h"
 #include "devservice/markup_escape.h"
 #include "devservice/request_signing.h"
@@ -161,20 +162,15 @@ std::string WebPages::screenRecords(const UserRow& user) const {
     std::string rows;
     std::set<std::string> listedFileIds;
     for (const StoredScreenRecord& record : loggedTime_.recordsOf(user.id)) {
-        int keystrokes = 0;
-        int clicks = 0;
-        for (const ActivityItem& item : loggedTime_.activitiesOf(record.id)) {
-            keystrokes += std::atoi(item.keystrokes.c_str());
-            clicks += std::atoi(item.mouseClicks.c_str());
-        }
+        const InputTotals totals = SumInputCounts(loggedTime_.activitiesOf(record.id));
         std::string operations;
         for (const UserOperation& operation : loggedTime_.operationsOf(record.id)) {
             operations += EscapeMarkup(operation.action + ": " + operation.notes) + "<br>";
         }
         rows += "<tr>" + Cell(UtcText(record.logTime)) + Cell(record.projectId) +
                 Cell(taskName(record)) + Cell(record.activityDescription) +
-                Cell(std::to_string(keystrokes)) + Cell(std::to_string(clicks)) + "<td>" +
-                operations + "</td><td>" + thumbnail(record) + "</td><td>" +
+                Cell(std::to_string(totals.keystrokes)) + Cell(std::to_string(totals.mouseClicks)) +
+                "<td>" + operations + "</td><td>" + thumbnail(record) + "</td><td>" +
                 auxiliaryCell(record, listedFileIds) + "</td>" +
                 Cell(record.screensaver ? "yes" : "no") +
                 Cell(std::to_string(record.timesReceived)) + "</tr>\n";

@@ -1,12 +1,15 @@
 #include "engine/activity_ticks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace tx {
 
 int ActivityTicks::TicksPerInterval(int intervalSeconds) {
-    return std::max(1, intervalSeconds * 1000 / kTickMilliseconds);
+    // In 64 bits: a reply's interval can be any 32-bit number; the quotient always fits.
+    return static_cast<int>(
+        std::max<int64_t>(1, int64_t{intervalSeconds} * 1000 / kTickMilliseconds));
 }
 
 TickStep ActivityTicks::tick(int intervalSeconds) {

@@ -10,7 +10,9 @@ int64_t CaptureLogTimes::reserve(int64_t t, const TakenElsewhere& takenElsewhere
                                ? std::numeric_limits<int64_t>::min()
                                : t - kKeptSeconds;
     taken_.erase(taken_.begin(), taken_.lower_bound(oldest));
-    while (taken_.count(t) != 0 || (takenElsewhere && takenElsewhere(t))) {
+    // A server time at the end of the range has no later second: that one is handed out again.
+    while ((taken_.count(t) != 0 || (takenElsewhere && takenElsewhere(t))) &&
+           t < std::numeric_limits<int64_t>::max()) {
         ++t;
     }
     taken_.insert(t);

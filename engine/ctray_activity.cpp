@@ -2,6 +2,7 @@
 // activity interval records it, checks the clock, the idle check, the cache limit and the daily
 // limit, and moves the slot schedule on.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -159,7 +160,9 @@ void CTray::recordInterval(ActivityRecord record, bool hadInput) {
 
 int CTray::currentExtras() const {
     const std::optional<ProjectRecord> project = p_.projects.currentProject();
-    return project ? project->settings.screenshotsPerSlot - 1 : 0;
+    // Only 1 and 2 extras schedule any, so none or fewer screenshots all count as no extra; this
+    // also keeps the smallest number of a reply from overflowing.
+    return project ? std::max(project->settings.screenshotsPerSlot, 1) - 1 : 0;
 }
 
 void CTray::stepSlotSchedule(int64_t now) {

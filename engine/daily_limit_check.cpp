@@ -64,7 +64,8 @@ std::optional<DailyLimitException> DailyLimitCheck::check(int64_t now,
                                ", minutesLoggedToday=" + std::to_string(loggedToday) +
                                ", dailyLimitMinutes=" + std::to_string(limit) +
                                ", dailyLimitTimezone=" + std::to_string(zone) + ")";
-    if (todayBase_ + loggedToday < limit) {
+    // In 64 bits: the base is the reply's number, which may lie just below the top of its range.
+    if (int64_t{todayBase_} + loggedToday < limit) {
         log_.debugTrace(kFunction, "Daily Limit has not been reached " + values);
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/ascii_text.h"
+#include "foundation/saturating_math.h"
 
 namespace tx {
 namespace {
@@ -24,8 +25,8 @@ std::string UpperCase(std::string text) {
 std::string ScheduleLine(const SessionOptions& options, int64_t last, int64_t now) {
     return "IdleDetectFlag=" + std::to_string(options.idleDetection ? 1 : 0) +
            " IdleDetectionInterval=" + std::to_string(options.idleDetectionInterval) +
-           " LastIdleDetectionTime=" + std::to_string(last) +
-           " NextIdleDetectionTime=" + std::to_string(last + options.idleDetectionInterval) +
+           " LastIdleDetectionTime=" + std::to_string(last) + " NextIdleDetectionTime=" +
+           std::to_string(SaturatingAdd(last, options.idleDetectionInterval)) +
            " CurrentTime=" + std::to_string(now);
 }
 
@@ -48,7 +49,10 @@ IdleCheck::~IdleCheck() {
 
 void IdleCheck::onIntervalEnd(const SessionOptions& options, int64_t now) {
     log_.debugTrace(kFunction, ScheduleLine(options, lastCheck_, now));
-    if (!options.idleDetection || now < lastCheck_ + options.idleDetectionInterval) {
+    // The time since the last check, not the next check's time, so that a server time near the
+    // end of the range neither overflows nor makes every interval end a due check.
+    if (!options.idleDetection ||
+        SaturatingSubtract(now, lastCheck_) < options.idleDetectionInterval) {
         return;
     }
     if (open_) {

@@ -6,6 +6,7 @@
 
 #include "engine/time_slot.h"
 #include "foundation/local_time.h"
+#include "foundation/saturating_math.h"
 #include "protocol/web_page_links.h"
 
 namespace tx {
@@ -15,9 +16,11 @@ constexpr const char* kFunction = "OnTimer(ID_TIMER_ACTIVITYHISTORY)";
 
 std::string CalculationLine(int64_t now, int64_t last, int64_t start, int64_t end) {
     return "[IDLE_TIME_CALCULATION] currTime=" + std::to_string(now) +
-           " lastActiveTime=" + std::to_string(last) + " idleTime=" + std::to_string(now - last) +
+           " lastActiveTime=" + std::to_string(last) +
+           " idleTime=" + std::to_string(SaturatingSubtract(now, last)) +
            " [converted to] IdleStart=" + std::to_string(start) +
-           " IdleEnd=" + std::to_string(end) + " IdleLength=" + std::to_string(end - start);
+           " IdleEnd=" + std::to_string(end) +
+           " IdleLength=" + std::to_string(SaturatingSubtract(end, start));
 }
 
 std::string PageAddress(const OfflineTimePage& page, int64_t start, int64_t end,
@@ -33,10 +36,11 @@ std::string PageAddress(const OfflineTimePage& page, int64_t start, int64_t end,
 std::optional<OfflineTimePrompt> CheckOfflineTime(int64_t now, int64_t lastActivity,
                                                   const OfflineTimePage& page,
                                                   const WebPageTokenMaker& makeToken, Logger& log) {
-    const int64_t start = lastActivity - lastActivity % kSlotSeconds + kSlotSeconds;
+    // Server times can lie anywhere in the range: the sums and lengths saturate.
+    const int64_t start = SaturatingAdd(lastActivity - lastActivity % kSlotSeconds, kSlotSeconds);
     const int64_t end = now - now % kSlotSeconds;
     log.debugTrace(kFunction, CalculationLine(now, lastActivity, start, end));
-    if (end <= start || end - start <= kSlotSeconds) {
+    if (end <= start || SaturatingSubtract(end, start) <= kSlotSeconds) {
         return std::nullopt;
     }
     log.debugTrace(kFunction, "About to prompt the user to add offline time");
@@ -52,7 +56,8 @@ std::optional<OfflineTimePrompt> CheckOfflineTime(int64_t now, int64_t lastActiv
 
 std::string OfflineTimeText(int64_t start, int64_t end) {
     return "It looks that you have been away from your computer from " + HourMinuteText(start) +
-           " to " + HourMinuteText(end) + " (" + std::to_string((end - start) / 60) +
+           " to " + HourMinuteText(end) + " (" +
+           std::to_string(SaturatingSubtract(end, start) / 60) +
            " minutes). \nDo you want to add the time period as your offline time?";
 }
 

@@ -1,29 +1,13 @@
 #include "engine/server_clock.h"
 
-#include <limits>
 #include <string>
 #include <thread>
+
+#include "foundation/saturating_math.h"
 
 namespace tx {
 
 namespace {
-
-// Sums and differences of times saturate instead of overflowing on absurd readings.
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-    int64_t result = 0;
-    if (__builtin_add_overflow(a, b, &result)) {
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    }
-    return result;
-}
-
-int64_t SaturatingSubtract(int64_t a, int64_t b) {
-    int64_t result = 0;
-    if (__builtin_sub_overflow(a, b, &result)) {
-        return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    }
-    return result;
-}
 
 std::string InitializationText(const ServerClock::Reference& reference) {
     return "[TIME INITIALIZATION] LocalTime=" + std::to_string(reference.local) +

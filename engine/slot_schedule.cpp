@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "foundation/saturating_math.h"
+
 namespace tx {
 namespace {
 
@@ -73,7 +75,7 @@ IntervalStepResult SlotSchedule::IntervalStep(const IntervalStepInput& input) {
                                    " NextTimeWindowStart=" + Number(windowStart_));
     } else if (windowStart_ == 0) {
         firstStep(input);
-    } else if (input.now > windowStart_ + kSlotSeconds) {
+    } else if (input.now > windowEnd()) {
         result = windowMissed(input);
     } else {
         result = scheduledStep(input);
@@ -110,7 +112,7 @@ IntervalStepResult SlotSchedule::windowMissed(const IntervalStepInput& input) {
     }
     log_.debugTrace(kStep, "(* WINDOW MISSED *) CurrTime=" + Number(input.now) +
                                " NextSnapWindowStartClient=" + Number(windowStart_) +
-                               " NextSnapWindowEndClient=" + Number(windowStart_ + kSlotSeconds) +
+                               " NextSnapWindowEndClient=" + Number(windowEnd()) +
                                " NextSnapTimeInterval=" + Number(snapMinute_) +
                                " (Based on probability, CaptureCurrentSlot=" +
                                Number(captureCurrent ? 1 : 0) + ")");
@@ -126,7 +128,7 @@ IntervalStepResult SlotSchedule::scheduledStep(const IntervalStepInput& input) {
     if (input.now < trigger) {
         log_.debugTrace(kStep, "(* TIME NOT YET REACHED *) CurrentTime=" + Number(input.now) +
                                    ",NextTimeWindowStart=" + Number(windowStart_) +
-                                   ", NextTimeWindowEnd=" + Number(windowStart_ + kSlotSeconds) +
+                                   ", NextTimeWindowEnd=" + Number(windowEnd()) +
                                    ", TimeToGo=" + Number(trigger - input.now) +
                                    ", NextSnapTimeInterval=" + Number(snapMinute_) +
                                    " NextCaptureTriggerTime=" + Number(trigger));
@@ -135,9 +137,8 @@ IntervalStepResult SlotSchedule::scheduledStep(const IntervalStepInput& input) {
     result.timer = CaptureTimerAction::Arm;
     result.delay = std::chrono::seconds(captureDelaySeconds());
     log_.debugTrace(kStep, "(* TIME REACHED *) SnapIn=" + Number(result.delay.count()) +
-                               " ms (CurrentTime=" + Number(input.now) +
-                               " NextTimeSlotStart=" + Number(windowStart_) +
-                               " NextTimeSlotEnd=" + Number(windowStart_ + kSlotSeconds) +
+                               " ms (CurrentTime=" + Number(input.now) + " NextTimeSlotStart=" +
+                               Number(windowStart_) + " NextTimeSlotEnd=" + Number(windowEnd()) +
                                " NextSnapTimeInterval=" + Number(snapMinute_) +
                                " NextCaptureTriggerTime=" + Number(trigger) + ")");
     return result;
@@ -195,7 +196,7 @@ void SlotSchedule::ScheduleCurrentScreenShotCapture(int64_t now, int64_t slotSta
 
 void SlotSchedule::ScheduleNextScreenShotCapture(int64_t lastSnap, int extras, bool first,
                                                  bool suspended) {
-    windowStart_ = SlotStartOf(lastSnap) + kSlotSeconds;
+    windowStart_ = SaturatingAdd(SlotStartOf(lastSnap), kSlotSeconds);
     snapMinute_ = first ? 1 : random(0, 9);
     if (suspended && snapMinute_ < kSuspendedSnapMinute) {
         snapMinute_ = kSuspendedSnapMinute;
@@ -209,7 +210,7 @@ void SlotSchedule::ScheduleNextScreenShotCapture(int64_t lastSnap, int extras, b
 
 void SlotSchedule::addExtras(const std::vector<int64_t>& minutes, std::string_view function) {
     for (const int64_t minute : minutes) {
-        const int64_t t = windowStart_ + minute * 60;
+        const int64_t t = SaturatingAdd(windowStart_, minute * 60);
         extraQueue_.AddEntry(t);
         log_.debugTrace(function,
                         "======> (EXTRA SCREEN) Schedule extra screen capture at " + Number(t));

@@ -10,6 +10,7 @@
 #include "engine/time_slot.h"
 #include "foundation/logger.h"
 #include "foundation/random_code.h"
+#include "foundation/saturating_math.h"
 
 namespace tx {
 
@@ -85,7 +86,9 @@ class SlotSchedule {
     void scheduleOrSkipCurrentSlot(const IntervalStepInput& input, bool captureCurrent, bool first);
     int64_t captureDelaySeconds();
     void addExtras(const std::vector<int64_t>& minutes, std::string_view function);
-    int64_t triggerTime() const { return windowStart_ + snapMinute_ * 60; }
+    // Sums of server times stop at the end of the range: a reply's server time can lie near it.
+    int64_t triggerTime() const { return SaturatingAdd(windowStart_, snapMinute_ * 60); }
+    int64_t windowEnd() const { return SaturatingAdd(windowStart_, kSlotSeconds); }
 
     RandomSource& random_;
     Logger& log_;

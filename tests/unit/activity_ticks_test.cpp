@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "queue/activity_list.h"
@@ -15,7 +16,18 @@ TEST(ActivityTicks, TicksPerInterval) {
         int interval;
         int ticks;
     };
-    const Case cases[] = {{60, 4}, {30, 2}, {45, 3}, {59, 3}, {15, 1}, {10, 1}, {0, 1}, {600, 40}};
+    const Case cases[] = {{60, 4},
+                          {30, 2},
+                          {45, 3},
+                          {59, 3},
+                          {15, 1},
+                          {10, 1},
+                          {0, 1},
+                          {600, 40},
+                          // A reply's interval can be any 32-bit number.
+                          {2147484, 143165},
+                          {INT_MAX, 143165576},
+                          {INT_MIN, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(ActivityTicks::TicksPerInterval(c.interval), c.ticks) << c.interval;
     }

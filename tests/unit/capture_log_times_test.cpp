@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ TEST(CaptureLogTimes, EachSecondIsHandedOutOnce) {
                   c.expected);
         EXPECT_NE(times.reserve(c.expected), c.expected);  // the second handed out is now taken
     }
+}
+
+// A server time from a reply can sit at the end of the range, where no later second exists.
+TEST(CaptureLogTimes, TheLastSecondOfTheRangeIsHandedOutAgain) {
+    constexpr int64_t kTop = std::numeric_limits<int64_t>::max();
+    CaptureLogTimes times;
+    EXPECT_EQ(times.reserve(kTop - 1), kTop - 1);
+    EXPECT_EQ(times.reserve(kTop - 1), kTop);
+    EXPECT_EQ(times.reserve(kTop - 1), kTop);
 }
 
 // The slot's screenshot waits for the person's decision, so no request of its second exists

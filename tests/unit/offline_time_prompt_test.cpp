@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -93,6 +94,18 @@ TEST_F(OfflineTimePromptTest, OnlyMoreThanOneWholeSlotGivesAPrompt) {
             EXPECT_EQ((prompt->end - prompt->start) / 60, c.minutes);
         }
     }
+}
+
+// The server time comes from the service's replies and can lie anywhere in the range.
+TEST_F(OfflineTimePromptTest, TimesAtTheEndsOfTheRangeStayInIt) {
+    constexpr int64_t kTop = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kBottom = std::numeric_limits<int64_t>::min();
+    EXPECT_FALSE(check(kTop, kTop - 10));
+    EXPECT_FALSE(check(kTop, kTop - 700));
+    const std::optional<OfflineTimePrompt> prompt = check(kTop, kBottom + 5);
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->start, kBottom + 5 - (kBottom + 5) % 600 + 600);
+    EXPECT_EQ(prompt->end, kTop - kTop % 600);
 }
 
 TEST_F(OfflineTimePromptTest, NoTokenNoPrompt) {
