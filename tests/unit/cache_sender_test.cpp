@@ -318,6 +318,35 @@ TEST_F(CacheSenderTest, FailedUploadLeavesTheUploadRequestUnderTheSameName) {
     EXPECT_EQ(winInet_.posts.size(), 1u);
 }
 
+// A request deleted after its images would, when the process ends between the two, be taken at
+// the next start for an upload whose screenshot is gone; the images go last.
+TEST_F(CacheSenderTest, ImagesAreReleasedOnlyAfterTheRequestLeftTheCache) {
+    const std::string accepted = queue(Record());
+    const std::string cached =
+        folder_.write("req_cache/req_12_1790001000.xml",
+                      UploadScreenDocument({"9876", "12", "34", "1790001000", "1", "f", "0x0",
+                                            kServerSig, "d", "", "", ""}));
+    screenshot("1790001000");
+    winInet_.reply(kAccepted);
+    std::vector<bool> requestLeftAtRelease;
+    uploader_.duringRelease = [&](const std::string& logTime) {
+        requestLeftAtRelease.push_back(
+            fs::exists(RequestFilePath(cacheFolder_, "12", std::stoll(logTime))));
+    };
+    sender_.runPass();
+    EXPECT_EQ(uploader_.released, (std::vector<std::string>{"1790000400", "1790001000"}));
+    EXPECT_EQ(requestLeftAtRelease, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(fs::exists(accepted));
+    EXPECT_FALSE(fs::exists(cached));
+
+    // A failed upload keeps both.
+    queue(Record("1790001600"));
+    winInet_.reply(kAccepted);
+    uploader_.results = {0};
+    sender_.runPass();
+    EXPECT_EQ(uploader_.released.size(), 2u);
+}
+
 TEST_F(CacheSenderTest, UploadResultsDecideWhetherTheRequestStays) {
     const struct {
         int result;
