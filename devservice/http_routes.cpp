@@ -1,5 +1,10 @@
 #include "devservice/http_routes.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "devservice/body_limits.h"
 #include "devservice/fault_response.h"
 #include "devservice/reply_text.h"
 
@@ -12,6 +17,41 @@ bool FromLoopback(const httplib::Request& request) {
     return request.remote_addr == "127.0.0.1" || request.remote_addr == "::1";
 }
 
+// The whole body, or nothing when it is longer than `limit`. The rest of a long body is read and
+// dropped, so that the client gets the answer instead of a closed connection.
+std::optional<std::string> ReadFormBody(const httplib::ContentReader& reader, std::size_t limit) {
+    std::string body;
+    bool tooLong = false;
+    const bool read = reader([&](const char* data, std::size_t length) {
+        tooLong = tooLong || length > limit - body.size();
+        if (!tooLong) {
+            body.append(data, length);
+        }
+        return true;
+    });
+    if (!read || tooLong) {
+        return std::nullopt;
+    }
+    return body;
+}
+
+// A form route: the body is read here, not by the library, whose own limit for form bodies is a
+// few kilobytes.
+httplib::Server::HandlerWithContentReader FormRoute(
+    std::function<void(const httplib::Request&, const std::string&, httplib::Response&)> handle) {
+    return
+        [handle = std::move(handle)](const httplib::Request& request, httplib::Response& response,
+                                     const httplib::ContentReader& reader) {
+            const std::optional<std::string> body = ReadFormBody(reader, kFormBodyLimit);
+            if (!body) {
+                response.status = 413;
+                response.set_content("form body too large", "text/plain");
+                return;
+            }
+            handle(request, *body, response);
+        };
+}
+
 }  // namespace
 
 HttpRoutes::HttpRoutes(Dispatcher& dispatcher, FaultInjector& faults, ServiceDatabase& db,
@@ -19,14 +59,15 @@ HttpRoutes::HttpRoutes(Dispatcher& dispatcher, FaultInjector& faults, ServiceDat
     : dispatcher_(dispatcher), faults_(faults), db_(db), pages_(pages), clock_(std::move(clock)) {}
 
 void HttpRoutes::install(httplib::Server& server) {
-    server.Post("/vud3/dispatcher.php",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                    dispatch(request, response);
-                });
-    server.Post("/devservice/faults",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                    changeFaults(request, response);
-                });
+    server.set_payload_max_length(kRequestBodyLimit);
+    server.Post(
+        "/vud3/dispatcher.php",
+        FormRoute([this](const httplib::Request& request, const std::string& body,
+                         httplib::Response& response) { dispatch(request, body, response); }));
+    server.Post(
+        "/devservice/faults",
+        FormRoute([this](const httplib::Request& request, const std::string& body,
+                         httplib::Response& response) { changeFaults(request, body, response); }));
     server.Get(
         "/app/client.cgi", [this](const httplib::Request& request, httplib::Response& response) {
             const size_t question = request.target.find('?');
@@ -36,11 +77,12 @@ void HttpRoutes::install(httplib::Server& server) {
             response.set_content(page.html, "text/html; charset=utf-8");
         });
     server.Post("/app/client.cgi",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                    const WebPage page = pages_.submit(FormBody(request.body));
+                FormRoute([this](const httplib::Request&, const std::string& body,
+                                 httplib::Response& response) {
+                    const WebPage page = pages_.submit(FormBody(body));
                     response.status = page.httpStatus;
                     response.set_content(page.html, "text/html; charset=utf-8");
-                });
+                }));
     // The logged-time page without a token, on this machine only.
     server.Get("/devservice/logged-time",
                [this](const httplib::Request& request, httplib::Response& response) {
@@ -57,11 +99,11 @@ void HttpRoutes::install(httplib::Server& server) {
     });
 }
 
-void HttpRoutes::dispatch(const httplib::Request& request, httplib::Response& response) {
-    const FormBody body(request.body);
+void HttpRoutes::dispatch(const httplib::Request& request, const std::string& text,
+                          httplib::Response& response) {
+    const FormBody body(text);
     RequestLogEntry entry{
-        clock_(), request.remote_addr, request.path, body.value("action"), request.body, 200, {},
-        {}};
+        clock_(), request.remote_addr, request.path, body.value("action"), text, 200, {}, {}};
     const std::optional<FaultAction> fault = faults_.take(entry.action);
     if (!fault || ApplyFault(*fault, response, entry)) {
         entry.reply = dispatcher_.handle(body);
@@ -73,12 +115,13 @@ void HttpRoutes::dispatch(const httplib::Request& request, httplib::Response& re
     db_.logRequest(entry);
 }
 
-void HttpRoutes::changeFaults(const httplib::Request& request, httplib::Response& response) {
+void HttpRoutes::changeFaults(const httplib::Request& request, const std::string& body,
+                              httplib::Response& response) {
     if (!FromLoopback(request)) {
         response.status = 403;
         return;
     }
-    const FormBody fields(request.body);
+    const FormBody fields(body);
     if (fields.value("clear") == "1") {
         faults_.clear();
         response.set_content("cleared", "text/plain");

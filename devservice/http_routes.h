@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "devservice/dispatcher.h"
 #include "devservice/fault_injector.h"
 #include "devservice/httplib_config.h"
@@ -16,6 +18,8 @@ namespace tx::dev {
 //   GET  /devservice/ready      "ok" once the service serves
 //   GET  /app/client.cgi        the web pages (WebPages)
 //   POST /app/client.cgi        the forms of the web pages
+// The form routes read bodies up to kFormBodyLimit; install() sets the server's limit for every
+// request body to kRequestBodyLimit. Longer bodies are answered 413.
 class HttpRoutes {
   public:
     HttpRoutes(Dispatcher& dispatcher, FaultInjector& faults, ServiceDatabase& db, WebPages& pages,
@@ -24,8 +28,10 @@ class HttpRoutes {
     void install(httplib::Server& server);
 
   private:
-    void dispatch(const httplib::Request& request, httplib::Response& response);
-    void changeFaults(const httplib::Request& request, httplib::Response& response);
+    void dispatch(const httplib::Request& request, const std::string& body,
+                  httplib::Response& response);
+    void changeFaults(const httplib::Request& request, const std::string& body,
+                      httplib::Response& response);
 
     Dispatcher& dispatcher_;
     FaultInjector& faults_;

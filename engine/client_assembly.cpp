@@ -29,6 +29,7 @@
 #include "protocol/server_ping.h"
 #include "queue/auxiliary_capture_record.h"
 #include "queue/logout_histories.h"
+#include "queue/request_cache_session.h"
 #include "queue/screen_record_builder.h"
 
 namespace tx {
@@ -77,11 +78,15 @@ class ClientAssembly::Session {
                                            return taker.DoTakeScreenshot(t, project);
                                        },
                                        tasks, c.logs_}),
-          lifecycle(
-              ClientSessionParts{c.trackers_, c.workerInput_, c.libraryInput_, c.watcherInput_,
-                                 c.cacheSender_, network, c.cache_, c.paths_.dataFolder, c.options_,
-                                 c.history_, c.projects_, SystemFileIo(), c.logs_,
-                                 [&c] { c.logs_.PurgeOldMainLogs(); }, [&c] { c.sendLogout(); }}),
+          lifecycle(ClientSessionParts{
+              c.trackers_, c.workerInput_, c.libraryInput_, c.watcherInput_, c.cacheSender_,
+              network, c.cache_, c.paths_.dataFolder, c.options_, c.history_, c.projects_,
+              SystemFileIo(), c.logs_, [&c] { c.logs_.PurgeOldMainLogs(); },
+              [&c] { c.sendLogout(); },
+              [&c] {
+                  ReadyRequestCache(c.cache_, {c.p_.deployment.cacheKey, *c.codec_},
+                                    c.paths_.imageFolder, SystemFileIo(), c.logs_);
+              }}),
           tray(TrayParts{
               c.front_.loop, c.front_.ui, c.logs_, c.p_.serverClock,
               [this, &c] {

@@ -62,12 +62,13 @@ std::size_t ClientSessionLifecycle::queuedRequests() {
     return p_.cache.count(p_.options.userId);
 }
 
-// The cache is readied before the sender first runs: what an interrupted save left is removed
-// and files an earlier session found stuck are tried again.
+// The cache is readied before the sender first runs: what an interrupted save left is completed
+// or removed, and files an earlier session found stuck are tried again.
 void ClientSessionLifecycle::startCacheSender() {
     if (!cacheReady_) {
-        p_.cache.removeStaleTemporaryFiles();
-        p_.cache.forgetStuck();
+        if (p_.readyCache) {
+            p_.readyCache();
+        }
         cacheReady_ = true;
     }
     p_.sender.start();

@@ -40,6 +40,8 @@ struct ClientSessionParts {
     std::function<void()> purgeLogs;
     // Sends the logout request with the session's histories.
     std::function<void()> sendLogout;
+    // Readies the request cache and the image folder for the session (ReadyRequestCache).
+    std::function<void()> readyCache;
 };
 
 // The session's starts and stops over the client's real parts.
@@ -71,7 +73,7 @@ class ClientSessionLifecycle final : public SessionLifecycle {
     InputMeter& clientInput();
 
     ClientSessionParts p_;
-    // The cache was readied for this login (stale files, stuck marks).
+    // The cache was readied for this login (interrupted saves, stuck marks, orphan images).
     bool cacheReady_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "protocol/session_post.h"
 #include "queue/add_screen_record_body.h"
 #include "queue/cache_digest.h"
+#include "queue/refused_for_good.h"
 #include "queue/request_integrity.h"
 
 namespace tx {
@@ -80,6 +81,9 @@ AddScreenOutcome AddScreenRequest::DoAddScreenRequest(const LoadedRequest& loade
     }
     const HttpResult result =
         post(sending, AddScreenRecordBody(record, sending.values, auth.value()));
+    if (RefusedForGood(result.httpStatus)) {
+        return refusedForGood(sending, result);
+    }
     AddScreenOutcome outcome;
     outcome.captureScreen = sending.captureScreen;
     if (!result.ok) {
@@ -166,7 +170,7 @@ void AddScreenRequest::transportFailed(const Sending& sending, const HttpResult&
     const std::string notes = "failed (log_time=" + record.logTime +
                               ", http_status=" + std::to_string(result.httpStatus) +
                               ", last_error=" + std::to_string(result.errorCode) + ")";
-    parts_.operations.addUserOperation("add_screen", notes);
+    noteOnce(record, "failed", notes);
     if (parts_.session.requestTarget().variation == HttpVariation::WinInet) {
         // The post itself logged the invalid status line.
         log.main(kFunction, notes);
@@ -188,9 +192,41 @@ void AddScreenRequest::refused(const Sending& sending, const std::string& status
     log.debugTrace(kFunction, reason.empty() ? "Received Valid status but Status <> 1"
                                              : "Not sent, " + reason);
     log.main(kFunction, unsuccessfulLine(record));
-    parts_.operations.addUserOperation(
-        "add_screen", "received (log_time=" + record.logTime + ", statuscode=" + status + ")");
+    noteOnce(record, "received",
+             "received (log_time=" + record.logTime + ", statuscode=" + status + ")");
     lockFlag_.clear(kFunction, kFunction);
+}
+
+// An answer that sending the same record again can never change. It counts as a refusal, and
+// after a few the record waits for the next session instead of taking a place in every pass.
+AddScreenOutcome AddScreenRequest::refusedForGood(const Sending& sending,
+                                                  const HttpResult& result) {
+    Logger& log = parts_.services.log;
+    const StoredRequest& record = sending.record;
+    tries_.increment(record.logTime, TryKind::ScreenRecordSend);
+    tries_.increment(record.logTime, TryKind::RecordRefusedForGood);
+    const std::string notes = "refused (log_time=" + record.logTime +
+                              ", http_status=" + std::to_string(result.httpStatus) + ")";
+    log.main(kFunction, "The service refuses the record for good, " + notes);
+    noteOnce(record, "refused", notes);
+    AddScreenOutcome outcome;
+    outcome.captureScreen = sending.captureScreen;
+    outcome.stuck =
+        tries_.read(record.logTime, TryKind::RecordRefusedForGood) >= kRefusalsBeforeStuck;
+    if (outcome.stuck) {
+        log.main(kFunction,
+                 "The record waits for the next session (log_time=" + record.logTime + ")");
+    }
+    lockFlag_.clear(kFunction, kFunction);
+    return outcome;
+}
+
+// One user operation per slot and kind of failure, however often the slot fails.
+void AddScreenRequest::noteOnce(const StoredRequest& record, std::string_view what,
+                                const std::string& notes) {
+    if (tries_.firstNote(record.logTime, what)) {
+        parts_.operations.addUserOperation("add_screen", notes);
+    }
 }
 
 // An application exception that comes with an accepted record.
@@ -223,6 +259,8 @@ AddScreenOutcome AddScreenRequest::accepted(const Sending& sending, const std::s
         return outcome;
     }
     tries_.remove(record.logTime, TryKind::ScreenRecordSend);
+    tries_.remove(record.logTime, TryKind::RecordRefusedForGood);
+    tries_.forgetNotes(record.logTime);
     outcome.accepted = true;
     if (record.screensaver == "1") {
         log.debugTrace(kFunction, "Screensaver mode, skip uploading the screen (logtime=" +

@@ -7,6 +7,7 @@
 
 #include "foundation/data_folders.h"
 #include "queue/request_file_names.h"
+#include "queue/request_integrity.h"
 
 namespace tx {
 namespace {
@@ -182,18 +183,22 @@ void RequestCache::unmark(const std::string& path) {
     stuck_.erase(path);
 }
 
-std::size_t RequestCache::removeStaleTemporaryFiles() {
-    std::vector<std::string> stale;
+std::size_t RequestCache::removeStaleTemporaryFiles(const RequestSeal& seal) {
+    std::vector<std::string> temporaries;
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         const std::string name = it->path().filename().string();
         if (it->is_regular_file(typeError) && IsTemporaryRequestName(name)) {
-            stale.push_back(JoinPath(folder_, name));
+            temporaries.push_back(name);
         }
     }
     std::size_t removed = 0;
-    for (const std::string& path : stale) {
+    for (const std::string& name : temporaries) {
+        const std::string path = JoinPath(folder_, name);
+        if (completesItsSave(path, name, seal)) {
+            continue;
+        }
         if (Status gone = files_.removeFile(path); gone) {
             ++removed;
         } else {
@@ -204,6 +209,52 @@ std::size_t RequestCache::removeStaleTemporaryFiles() {
         log_.trace(kLogName, "Removed " + std::to_string(removed) + " stale temporary files");
     }
     return removed;
+}
+
+// A temporary file that reads as a whole request of the user its final name says, with a seal
+// that checks (an auxiliary upload has none: it must read whole), and whose final name is free,
+// takes that name.
+bool RequestCache::completesItsSave(const std::string& temporary, std::string_view name,
+                                    const RequestSeal& seal) {
+    const std::string finalName(name.substr(0, name.rfind('.')));
+    const std::string target = JoinPath(folder_, finalName);
+    std::error_code ec;
+    if (fs::exists(target, ec) || ec) {
+        return false;
+    }
+    const Result<std::string> text = files_.readFile(temporary);
+    const Result<StoredRequest> read =
+        text ? ReadStoredRequest(*text) : Result<StoredRequest>::fail(text.message());
+    if (!read || !QueuedLogTimeOf(finalName, read->userId)) {
+        return false;
+    }
+    const bool sealed =
+        read->action == kUploadScreenAux || RequestIsIntact(*read, seal.cacheKey, seal.codec);
+    if (!sealed || !files_.renameFile(temporary, target)) {
+        return false;
+    }
+    log_.main(kLogName, "Recovered the whole request " + target + " from an interrupted save");
+    return true;
+}
+
+std::set<std::string> RequestCache::namedLogTimes() const {
+    std::set<std::string> logTimes;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t underscore = name.rfind('_');
+        if (!name.starts_with("req_") || underscore == std::string::npos) {
+            continue;
+        }
+        if (std::optional<std::string> logTime =
+                QueuedLogTimeOf(name, std::string_view(name).substr(4, underscore - 4))) {
+            if (logTime->ends_with('a')) {
+                logTime->pop_back();
+            }
+            logTimes.insert(std::move(*logTime));
+        }
+    }
+    return logTimes;
 }
 
 }  // namespace tx

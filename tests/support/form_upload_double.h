@@ -36,6 +36,8 @@ class FormUploadDouble final : public SlotUploader {
     int doUploadScreen(const UploadData& upload) override { return post(upload); }
     int doUploadScreen_v2(const UploadData& upload) override { return post(upload); }
     bool directMethodChosen() const override { return false; }
+    // The images stay where they are, for the tests to compare with what the service stored.
+    void releaseImages(const std::string&) override {}
 
     void stop() override {
         stopped_ = true;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "queue/slot_uploader.h"
@@ -18,6 +19,12 @@ class ScriptedUploader final : public SlotUploader {
     int doUploadScreen_v2(const UploadData& upload) override { return answer(upload, true); }
     bool directMethodChosen() const override { return direct; }
     void stop() override { stopped = true; }
+    void releaseImages(const std::string& logTime) override {
+        if (duringRelease) {
+            duringRelease(logTime);
+        }
+        released.push_back(logTime);
+    }
 
     struct Upload {
         UploadData data;
@@ -31,6 +38,9 @@ class ScriptedUploader final : public SlotUploader {
     std::vector<Upload> uploads;
     // Runs at the start of every upload, on the sender's thread.
     std::function<void(const UploadData&)> duringUpload;
+    // The log times whose images the sender released, in order; the hook runs before each.
+    std::vector<std::string> released;
+    std::function<void(const std::string&)> duringRelease;
     bool direct = false;
     std::atomic<bool> stopped{false};
 

@@ -35,6 +35,8 @@ struct SlotToRecord {
     bool webcam = false;
     // Without a screenshot file the record carries the checksum of no file.
     bool screenshot = true;
+    // The activity items the record carries, one a minute before the log time.
+    int activityItems = 1;
 };
 
 class SlotRecordWriter {
@@ -66,7 +68,7 @@ class SlotRecordWriter {
     }
     static std::string WebcamBytes(int64_t t) { return "webcam image of " + std::to_string(t); }
 
-    // Writes the slot's images, then its record with one minute of activity and one user
+    // Writes the slot's images, then its record with its activity items and one user
     // operation. The builder's outcome.
     Status write(const SlotToRecord& slot) {
         FileIo& files = SystemFileIo();
@@ -89,8 +91,10 @@ class SlotRecordWriter {
         values.project.name = "Web Site";
         values.project.settings.screenshotCapture = slot.capture;
         values.task = TaskRecord{taskId, "Design", "Pages & <forms>", false};
-        const std::string minute = std::to_string(slot.logTime - 60);
-        activity_.append({minute, "12", "3", "Editor", "/usr/bin/editor", 60, ""});
+        for (int item = 0; item < slot.activityItems; ++item) {
+            const std::string minute = std::to_string(slot.logTime - 60 * (item + 1));
+            activity_.append({minute, "12", "3", "Editor", "/usr/bin/editor", 60, ""});
+        }
         operations_.addUserOperation("select_task", "task=" + taskId);
         ScreenRecordBuilder builder({cacheFolder_, cacheKey, session_, hooks_, activity_,
                                      operations_, auxiliary_, clock_, codec_, files, log_});

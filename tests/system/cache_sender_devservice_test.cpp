@@ -326,6 +326,17 @@ TEST_F(CacheSenderDevServiceTest, RefusalsAndFaultsKeepTheSlotUntilItIsDelivered
 
 // A stopped service gives no reply at all: the record stays as it was, without a refusal counted,
 // and is sent once the service is back.
+// A busy slot's record is far larger than the few kilobytes a form library takes by default; the
+// service takes it as a real one does.
+TEST_F(CacheSenderDevServiceTest, RecordWithManyActivityItemsIsDelivered) {
+    write({.logTime = kFirstSlot, .activityItems = 120});
+    ASSERT_GT(requestText(kFirstSlot).size(), 16u * 1024u);
+    rig_->sender.runPass();
+    expectDelivered(kFirstSlot);
+    EXPECT_EQ(recordBodies(kFirstSlot).size(), 1u);
+    EXPECT_FALSE(operationRecorded("add_screen|"));
+}
+
 TEST_F(CacheSenderDevServiceTest, RecordWaitsWhileTheServiceIsDown) {
     write({.logTime = kFirstSlot});
     const std::string written = requestText(kFirstSlot);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devservice/body_limits.h"
 #include "foundation/digests.h"
 #include "foundation/url_encode.h"
 #include "tests/support/loopback_port.h"
@@ -339,6 +340,32 @@ TEST_F(DevServiceTest, InjectedHttpStatusHitsOnlyTheNextRequest) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 500);
     EXPECT_EQ(Field(ping(key, NowText()), "statuscode"), "1");
+}
+
+// A form body as large as a busy slot's screen record is taken; one above the form limit is
+// answered 413, as a real service answers a body it will never take.
+TEST_F(DevServiceTest, FormBodiesUpToTheLimitAreTaken) {
+    start();
+    const std::string key = logIn();
+    const std::string myTime = NowText();
+    const std::string signedPing = "action=ping&type=windows&userid=12&mytime=" + myTime +
+                                   "&auth=" + Hmac("userid=12&mytime=" + myTime, key);
+    const struct {
+        std::size_t padding;
+        int status;
+    } cases[] = {{64 * 1024, 200},
+                 {dev::kFormBodyLimit - signedPing.size() - 5, 200},
+                 {dev::kFormBodyLimit, 413},
+                 {3 * dev::kFormBodyLimit, 413}};
+    for (const auto& c : cases) {
+        auto reply =
+            postTo("/vud3/dispatcher.php", signedPing + "&pad=" + std::string(c.padding, 'x'));
+        ASSERT_TRUE(reply) << c.padding;
+        EXPECT_EQ(reply->status, c.status) << c.padding;
+        if (c.status == 200) {
+            EXPECT_EQ(Field(reply->body, "statuscode"), "1") << c.padding;
+        }
+    }
 }
 
 TEST_F(DevServiceTest, FaultsFromTheCommandLine) {

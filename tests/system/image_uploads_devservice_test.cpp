@@ -157,6 +157,7 @@ class RecordingSlotUploader final : public SlotUploader {
     }
     bool directMethodChosen() const override { return real_.directMethodChosen(); }
     void stop() override { real_.stop(); }
+    void releaseImages(const std::string& logTime) override { real_.releaseImages(logTime); }
 
     std::function<void(UploadData&)> changeAddresses;
     std::vector<UploadData> uploads;

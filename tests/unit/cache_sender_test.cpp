@@ -21,6 +21,7 @@
 #include "tests/support/files.h"
 #include "tests/support/recording_sender_session.h"
 #include "tests/support/request_files.h"
+#include "tests/support/scripted_transport.h"
 #include "tests/support/scripted_uploader.h"
 #include "tests/support/session_test.h"
 
@@ -262,6 +263,94 @@ TEST_F(CacheSenderTest, ASessionTheServiceNoLongerKnowsStopsThePassWithoutCounti
     EXPECT_FALSE(fs::exists(second));
 }
 
+// An answer that refuses the record itself (too large for the service, say) counts as a
+// refusal; after a few the record waits for the next session and newer records go meanwhile.
+TEST_F(CacheSenderTest, RecordRefusedForGoodWaitsForTheNextSession) {
+    const struct {
+        const char* name;
+        HttpVariation variation;
+        HttpResult answer;
+    } cases[] = {
+        {"wininet 413", HttpVariation::WinInet, {false, 413, 0, ""}},
+        {"winhttp 413", HttpVariation::WinHttp, {true, 413, 0, "<html>too large</html>"}},
+        {"wininet 400", HttpVariation::WinInet, {false, 400, 0, ""}},
+    };
+    int64_t logTime = 1790000400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        senderSession_.target.variation = c.variation;
+        ScriptedTransport& transport = c.variation == HttpVariation::WinInet ? winInet_ : winHttp_;
+        const std::string stuck = queue(Record(std::to_string(logTime)));
+        const size_t postsBefore = transport.posts.size();
+        for (int pass = 0; pass < AddScreenRequest::kRefusalsBeforeStuck; ++pass) {
+            transport.script.push_back(c.answer);
+            sender_.runPass();
+            EXPECT_EQ(FindField(transport.posts.back().body, "n_try"), std::to_string(pass));
+        }
+        EXPECT_TRUE(cache_.listPass("12").empty());
+        EXPECT_TRUE(operationLogged("add_screen|refused (log_time=" + std::to_string(logTime) +
+                                    ", http_status=" + std::to_string(c.answer.httpStatus) + ")"));
+
+        const std::string newer = queue(Record(std::to_string(logTime + 600)));
+        transport.reply(kAccepted);
+        sender_.runPass();
+        EXPECT_EQ(transport.posts.size() - postsBefore,
+                  AddScreenRequest::kRefusalsBeforeStuck + 1u);
+        EXPECT_EQ(FindField(transport.posts.back().body, "logtime"), std::to_string(logTime + 600));
+        EXPECT_FALSE(fs::exists(newer));
+        EXPECT_TRUE(fs::exists(stuck));
+        EXPECT_EQ(cache_.count("12"), 1u);
+
+        // The next session tries it again.
+        cache_.forgetStuck();
+        transport.reply(kAccepted);
+        sender_.runPass();
+        EXPECT_FALSE(fs::exists(stuck));
+        logTime += 3600;
+    }
+}
+
+// Statuses that depend on the moment, the address or the login keep the record in every pass.
+TEST_F(CacheSenderTest, OtherHttpFailuresNeverLeaveTheRecordOut) {
+    const std::string path = queue(Record());
+    for (const int status : {401, 403, 404, 408, 429, 500, 503}) {
+        for (int pass = 0; pass < AddScreenRequest::kRefusalsBeforeStuck; ++pass) {
+            winInet_.fail(status, 0);
+            sender_.runPass();
+        }
+        EXPECT_EQ(cache_.listPass("12"), std::vector<std::string>{path}) << status;
+    }
+}
+
+// However often a slot fails, each kind of failure becomes one user operation: the operations
+// travel with the next records, which would otherwise grow with every try.
+TEST_F(CacheSenderTest, ASlotThatKeepsFailingNotesEachKindOfFailureOnce) {
+    queue(Record());
+    for (int n = 0; n < 5; ++n) {
+        for (const HttpResult& answer :
+             {NoReply(0, 12029), Reply("statuscode=2"), NoReply(413, 0)}) {
+            winInet_.script.push_back(answer);
+            cache_.forgetStuck();
+            sender_.runPass();
+        }
+    }
+    EXPECT_EQ(winInet_.posts.size(), 15u);
+    EXPECT_EQ(operations_.items(),
+              (std::vector<std::string>{
+                  "add_screen|failed (log_time=1790000400, http_status=0, last_error=12029)",
+                  "add_screen|received (log_time=1790000400, statuscode=2)",
+                  "add_screen|refused (log_time=1790000400, http_status=413)"}));
+
+    // Once the record is taken, a new failure of the slot is told again.
+    cache_.forgetStuck();
+    winInet_.reply(kAccepted);
+    sender_.runPass();
+    queue(Record());
+    winInet_.fail(0, 12029);
+    sender_.runPass();
+    EXPECT_EQ(operations_.items().size(), 4u);
+}
+
 TEST_F(CacheSenderTest, AcceptedReplyWithoutAUsableIdIsSentAgain) {
     const std::string path = queue(Record());
     for (const char* reply : {"statuscode=1", "statuscode=1&screenrecordid=..%2Fx",
@@ -342,6 +431,35 @@ TEST_F(CacheSenderTest, FailedUploadLeavesTheUploadRequestUnderTheSameName) {
     EXPECT_EQ(uploader_.uploads[2].data.mytime, "1700000000");
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(winInet_.posts.size(), 1u);
+}
+
+// A request deleted after its images would, when the process ends between the two, be taken at
+// the next start for an upload whose screenshot is gone; the images go last.
+TEST_F(CacheSenderTest, ImagesAreReleasedOnlyAfterTheRequestLeftTheCache) {
+    const std::string accepted = queue(Record());
+    const std::string cached =
+        folder_.write("req_cache/req_12_1790001000.xml",
+                      UploadScreenDocument({"9876", "12", "34", "1790001000", "1", "f", "0x0",
+                                            kServerSig, "d", "", "", ""}));
+    screenshot("1790001000");
+    winInet_.reply(kAccepted);
+    std::vector<bool> requestLeftAtRelease;
+    uploader_.duringRelease = [&](const std::string& logTime) {
+        requestLeftAtRelease.push_back(
+            fs::exists(RequestFilePath(cacheFolder_, "12", std::stoll(logTime))));
+    };
+    sender_.runPass();
+    EXPECT_EQ(uploader_.released, (std::vector<std::string>{"1790000400", "1790001000"}));
+    EXPECT_EQ(requestLeftAtRelease, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(fs::exists(accepted));
+    EXPECT_FALSE(fs::exists(cached));
+
+    // A failed upload keeps both.
+    queue(Record("1790001600"));
+    winInet_.reply(kAccepted);
+    uploader_.results = {0};
+    sender_.runPass();
+    EXPECT_EQ(uploader_.released.size(), 2u);
 }
 
 TEST_F(CacheSenderTest, UploadResultsDecideWhetherTheRequestStays) {

@@ -16,6 +16,7 @@
 #include "queue/cache_sender.h"
 #include "queue/legacy_cache_file.h"
 #include "queue/request_cache.h"
+#include "queue/request_cache_session.h"
 #include "queue/upload_addresses.h"
 #include "queue/worker_trackers.h"
 #include "tests/support/answering_worker_channel.h"
@@ -59,9 +60,13 @@ class ClientSessionLifecycleTest : public LoggedInSessionTest, protected CacheSe
     WorkerInputMeter workerInput_{trackers_};
     SessionOptions options_;
     ActivityHistoryDocument history_{folder_ / "activity_history.xml", log_};
-    ClientSessionLifecycle lifecycle_{{trackers_, workerInput_, libraryInput_, watcherInput_,
-                                       cacheSender_, network_, cache_, folder_.path(), options_,
-                                       history_, state_, SystemFileIo(), log_, nullptr, nullptr}};
+    ClientSessionLifecycle lifecycle_{
+        {trackers_, workerInput_, libraryInput_, watcherInput_, cacheSender_, network_, cache_,
+         folder_.path(), options_, history_, state_, SystemFileIo(), log_, nullptr, nullptr,
+         [this] {
+             ReadyRequestCache(cache_, {DeploymentSettings{}.cacheKey, *codec_}, imageFolder_,
+                               SystemFileIo(), log_);
+         }}};
 
     // The lines DoInstallActivityWatcher wrote to the screen-record trace.
     std::vector<std::string> installLines() const {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "protocol/deployment_settings.h"
 #include "queue/request_cache_session.h"
 #include "queue/upload_request_document.h"
 #include "tests/support/faulty_file_io.h"
@@ -91,7 +93,10 @@ TEST_F(LegacyCacheFileTest, SessionStartClearsInterruptedSavesAndStuckMarks) {
     cache_.markStuck(kept);
     ASSERT_TRUE(cache_.listPass("12").empty());
 
-    EXPECT_TRUE(StartRequestCacheSession(cache_, folder_.path(), "12", SystemFileIo(), log_));
+    const std::unique_ptr<TextCodec> codec = std::move(MakeTextCodec()).value();
+    EXPECT_TRUE(StartRequestCacheSession(cache_, {DeploymentSettings{}.cacheKey, *codec},
+                                         folder_.path(), folder_ / "snaps_repo", "12",
+                                         SystemFileIo(), log_));
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_EQ(cache_.listPass("12"), std::vector<std::string>{kept});
     EXPECT_EQ(test::ReadWholeFile(path()), kEmptyCache);

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "protocol/deployment_settings.h"
 #include "queue/request_cache.h"
 #include "queue/request_file_names.h"
 #include "queue/upload_request_document.h"
@@ -38,6 +40,8 @@ const std::string kUpload =
 
 class RequestCacheFaultTest : public ::testing::Test {
   protected:
+    std::unique_ptr<TextCodec> codec_ = std::move(MakeTextCodec()).value();
+
     std::string slotPath() const { return RequestFilePath(folder_.path(), "12", kLogTime); }
 
     void startWith(const std::string* content) {
@@ -65,7 +69,7 @@ class RequestCacheFaultTest : public ::testing::Test {
     // The next session removes what the failed run left and can save again.
     void nextSessionRecovers() {
         RequestCache next(folder_.path(), SystemFileIo(), log_);
-        next.removeStaleTemporaryFiles();
+        next.removeStaleTemporaryFiles({DeploymentSettings{}.cacheKey, *codec_});
         ASSERT_TRUE(next.save(slotPath(), kUpload));
         EXPECT_EQ(listedContents(), std::vector<std::string>{kUpload});
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1)

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "protocol/deployment_settings.h"
+#include "queue/cache_digest.h"
 #include "queue/request_file_names.h"
 #include "queue/upload_request_document.h"
+#include "tests/support/files.h"
 #include "tests/support/recording_logger.h"
+#include "tests/support/request_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace tx {
@@ -33,6 +39,19 @@ class RequestCacheTest : public ::testing::Test {
         return result;
     }
 
+    RequestSeal seal() const { return {DeploymentSettings{}.cacheKey, *codec_}; }
+
+    // An upload request of user 12 whose seal checks.
+    std::string SealedUpload(const std::string& logTime) const {
+        const Result<std::string> digest =
+            CacheDigest(UploadSignatureText({"9876", "12", "34", logTime, "0x0", "s"}),
+                        DeploymentSettings{}.cacheKey, *codec_);
+        EXPECT_TRUE(digest);
+        return UploadScreenDocument({"9876", "12", "34", logTime, "1", "f", "0x0", "s",
+                                     digest ? digest.value() : "", "", "", ""});
+    }
+
+    std::unique_ptr<TextCodec> codec_ = std::move(MakeTextCodec()).value();
     test::TempFolder folder_;
     test::RecordingLogger log_;
     RequestCache cache_{folder_.path() + "/", SystemFileIo(), log_};
@@ -196,12 +215,63 @@ TEST_F(RequestCacheTest, SessionStartRemovesOnlyStaleTemporaryFiles) {
     const std::string kept[] = {write("req_12_100.xml"), write("req_12_100.xml.bad"),
                                 write("req_12_100.xml.toolong"), write("other.xml.Ab12Cd"),
                                 write("bad/req_12_1.xml.Ab12Cd")};
-    EXPECT_EQ(cache_.removeStaleTemporaryFiles(), 2u);
+    EXPECT_EQ(cache_.removeStaleTemporaryFiles(seal()), 2u);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "req_12_100.xml.Ab12Cd"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "req_13_100a.xml.zzzzzz"));
     for (const std::string& path : kept) {
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
     }
+}
+
+// A save stopped between its write and its rename left the whole request in the temporary file:
+// it takes its place. Anything less than a whole sealed request of the user its name says goes.
+TEST_F(RequestCacheTest, SessionStartCompletesSavesStoppedAtTheirRename) {
+    test::ScreenRecordText record;
+    record.logTime = "1790000400";
+    const std::string sealedRecord = record.text(*codec_);
+    const std::string sealedUpload = SealedUpload("1790000500");
+    const std::string auxiliary = AuxiliaryUploadDocument({"12", "34", "1790000600", "1"});
+    const struct {
+        const char* name;
+        std::string content;
+        bool recovered;
+    } cases[] = {
+        {"req_12_1790000400.xml.Ab12Cd", sealedRecord, true},
+        {"req_12_1790000500.xml.Cd34Ef", sealedUpload, true},
+        {"req_12_1790000600a.xml.Ef56Gh", auxiliary, true},
+        {"req_12_1790000700.xml.Gh78Ij", sealedRecord.substr(0, sealedRecord.size() - 20), false},
+        {"req_12_1790000800.xml.Ij90Kl", Upload("1790000800"), false},  // its seal fails
+        {"req_13_1790000900.xml.Kl12Mn", sealedUpload, false},          // the user is 12
+        {"req_12_1790001000.xml.Mn34Op", "", false},
+    };
+    for (const auto& c : cases) {
+        write(c.name, c.content);
+    }
+    // A final file that exists already wins over the temporary one.
+    const std::string existing = write("req_12_1790001100.xml", "final");
+    write("req_12_1790001100.xml.Op56Qr", sealedUpload);
+
+    EXPECT_EQ(cache_.removeStaleTemporaryFiles(seal()), 5u);
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const std::string finalPath = folder_ / name.substr(0, name.rfind('.'));
+        EXPECT_FALSE(std::filesystem::exists(folder_ / name)) << name;
+        EXPECT_EQ(std::filesystem::exists(finalPath), c.recovered) << name;
+        if (c.recovered) {
+            EXPECT_EQ(test::ReadWholeFile(finalPath), c.content) << name;
+        }
+    }
+    EXPECT_EQ(test::ReadWholeFile(existing), "final");
+    EXPECT_EQ(cache_.count("12"), 4u);
+    EXPECT_TRUE(log_.contains("Recovered the whole request"));
+}
+
+TEST_F(RequestCacheTest, NamedLogTimesAreThoseOfEveryUsersRequests) {
+    for (const char* name : {"req_12_100.xml", "req_13_200a.xml", "req_1_2_300.xml",
+                             "req_12_400.xml.Ab12Cd", "req_12_x.xml", "bad/req_12_500.xml"}) {
+        write(name);
+    }
+    EXPECT_EQ(cache_.namedLogTimes(), (std::set<std::string>{"100", "200", "300"}));
 }
 
 }  // namespace

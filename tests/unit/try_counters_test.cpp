@@ -30,5 +30,16 @@ TEST(TryCounters, CountEachSlotAndKindApart) {
     EXPECT_EQ(counters.read("100", TryKind::ScreenRecordSend), 1) << "counts again from 0";
 }
 
+TEST(TryCounters, EachFailureOfASlotIsNotedOnceUntilItsNotesAreForgotten) {
+    TryCounters counters;
+    EXPECT_TRUE(counters.firstNote("100", "failed"));
+    EXPECT_FALSE(counters.firstNote("100", "failed"));
+    EXPECT_TRUE(counters.firstNote("100", "refused"));
+    EXPECT_TRUE(counters.firstNote("1000", "failed"));
+    counters.forgetNotes("100");
+    EXPECT_TRUE(counters.firstNote("100", "failed"));
+    EXPECT_FALSE(counters.firstNote("1000", "failed")) << "a longer log time is another slot";
+}
+
 }  // namespace
 }  // namespace tx

@@ -12,6 +12,7 @@
 
 #include "foundation/logger.h"
 #include "platform/file_io.h"
+#include "protocol/deployment_settings.h"
 #include "protocol/login_request.h"
 #include "queue/request_cache_session.h"
 #include "tests/support/cache_sender_rig.h"
@@ -40,8 +41,9 @@ int main(int argc, char** argv) {
     tx::test::CacheSenderRig rig({dataFolder, client.services(), client.userId(), client.target(),
                                   client.projects(), client.operations(), port});
     // As at every session start: what an interrupted save left behind goes first.
-    (void)tx::StartRequestCacheSession(rig.cache, dataFolder, client.userId(), tx::SystemFileIo(),
-                                       log);
+    (void)tx::StartRequestCacheSession(
+        rig.cache, {tx::DeploymentSettings{}.cacheKey, client.services().codec}, dataFolder,
+        rig.imageFolder, client.userId(), tx::SystemFileIo(), log);
     const std::size_t left = rig.drain(kMostPasses);
     if (left != 0) {
         std::printf("LEFT %zu\n", left);
