@@ -110,8 +110,8 @@ int Run(const HeadlessOptions& options) {
     XdgFolders folders;
     ClientStartup startup(StartupEnvironment{folders, system, clock, serverClock, ExecutablePath(),
                                              "config.ini.xml", BuiltInServers{}});
-    if (const StartupOutcome outcome = startup.run(); outcome != StartupOutcome::Ready) {
-        console.say("message: " + StartupMessage(outcome));
+    if (startup.run() != StartupOutcome::Ready) {
+        console.say("message: " + startup.message());
         return 1;
     }
     ClientState& state = startup.state();
