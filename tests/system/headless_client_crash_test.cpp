@@ -56,9 +56,10 @@ activityhistoryinterval = 15
 
 )") + test::kSeed;
 
-// The service's clock at its start, in seconds into a slot: the first interval end comes after
-// the slot's last snap minute has begun, so its capture follows within 30 seconds.
-constexpr int64_t kSecondsIntoTheSlot = 528;
+// The service's clock at its start, in seconds into a slot: the first interval end, 15 seconds
+// after the login, chooses the slot's last snap minute, and the next one arms its capture, which
+// follows within 30 seconds.
+constexpr int64_t kSecondsIntoTheSlot = 514;
 constexpr int64_t kSlotSeconds = 600;
 // Longest wait for a phase, and for the last client to deliver everything.
 constexpr auto kPhaseDeadline = 150s;
@@ -203,13 +204,18 @@ class HeadlessClientCrashTest : public testing::Test {
             case Phase::RecordWrite:
                 return waitFor([&] { return newEntry(cacheFolder(), requestsBefore); });
             case Phase::Send:
-                // The record is out and its answer held back.
-                if (!waitFor([&] { return newEntry(cacheFolder(), requestsBefore); })) {
+                // A queued record (the one the last kill left, else the cycle's own) is out and
+                // its answer held back: the sender starts with the session.
+                if (!waitFor([&] {
+                        return !RequestsIn(cacheFolder()).empty() &&
+                               test::ReadWholeFile(output()).find("session:") != std::string::npos;
+                    })) {
                     return false;
                 }
-                std::this_thread::sleep_for(1500ms);
+                std::this_thread::sleep_for(2500ms);
                 return true;
             case Phase::Upload:
+                // Again the queued record first: sent, rewritten, its put held back.
                 if (!waitFor([&] { return uploading(); })) {
                     return false;
                 }

@@ -32,19 +32,19 @@ class HeadlessClientProcess {
         : folder_(folder), seed_(std::move(seed)) {
         std::filesystem::create_directories(folder_ / "runtime");
         std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all);
+        writeConfig();
     }
 
     std::string dataFolder() const { return folder_ / "data/tembrix"; }
     std::string database() const { return folder_ / "service.db"; }
     int httpPort() const { return httpPort_; }
 
-    // (Re)starts the service on the same database with its clock `offset` seconds ahead of this
-    // machine's and `faults` (fault address form fields) in force; false with its output in
-    // `why` when it did not come up. The client's configuration names the new ports.
+    // (Re)starts the service on the same ports and database with its clock `offset` seconds ahead
+    // of this machine's and `faults` (fault address form fields) in force; false with its output
+    // in `why` when it did not come up. The addresses a stopped service handed out (put
+    // addresses in queued requests) stay valid.
     bool startService(int64_t offset, const std::vector<std::string>& faults, std::string& why) {
         service_.reset();
-        httpPort_ = FreeLoopbackPort();
-        httpsPort_ = FreeLoopbackPort();
         std::vector<std::string> arguments{"--http",         std::to_string(httpPort_),
                                            "--https",        std::to_string(httpsPort_),
                                            "--seed",         folder_.write("seed.ini", seed_),
@@ -57,12 +57,11 @@ class HeadlessClientProcess {
                                                        arguments, folder_ / "service.txt");
         const bool ready = service_->waitUntilReady(httpPort_);
         why = ReadWholeFile(folder_ / "service.txt");
-        writeConfig();
         return ready;
     }
 
-    // Starts the client with its output in `outputFile` and types the password; the stop signal
-    // of `options` applies when the object goes.
+    // Starts the client with its output in `outputFile` and types the password; `stopSignal`
+    // stops it when the object goes.
     std::unique_ptr<RunningProgram> startClient(const std::string& outputFile, int stopSignal) {
         // A fresh fifo each time: what an earlier client never read is not typed again.
         const std::string input = folder_ / "input";
@@ -109,8 +108,8 @@ class HeadlessClientProcess {
 
     const TempFolder& folder_;
     const std::string seed_;
-    int httpPort_ = 0;
-    int httpsPort_ = 0;
+    const int httpPort_ = FreeLoopbackPort();
+    const int httpsPort_ = FreeLoopbackPort();
     std::unique_ptr<DevServiceProcess> service_;
     UniqueFd heldInput_;
 };
