@@ -173,6 +173,11 @@ class HeadlessClientCrashTest : public testing::Test {
         return true;
     }
 
+    // The session runs, and with it the cache sender.
+    bool sessionStarted() const {
+        return test::ReadWholeFile(output()).find("session:") != std::string::npos;
+    }
+
     // Whether a request file of the cache is being uploaded: rewritten as its upload request.
     bool uploading() const {
         for (const std::string& name : RequestsIn(cacheFolder())) {
@@ -206,10 +211,8 @@ class HeadlessClientCrashTest : public testing::Test {
             case Phase::Send:
                 // A queued record (the one the last kill left, else the cycle's own) is out and
                 // its answer held back: the sender starts with the session.
-                if (!waitFor([&] {
-                        return !RequestsIn(cacheFolder()).empty() &&
-                               test::ReadWholeFile(output()).find("session:") != std::string::npos;
-                    })) {
+                if (!waitFor(
+                        [&] { return !RequestsIn(cacheFolder()).empty() && sessionStarted(); })) {
                     return false;
                 }
                 std::this_thread::sleep_for(2500ms);
@@ -222,9 +225,13 @@ class HeadlessClientCrashTest : public testing::Test {
                 std::this_thread::sleep_for(1500ms);
                 return true;
             case Phase::Idle:
-                // The cycle's slot delivered and nothing left to send.
-                return waitFor([&] { return newEntry(cacheFolder(), requestsBefore); }) &&
-                       waitFor([&] { return RequestsIn(cacheFolder()).empty(); });
+                // Logged in, everything queued delivered, the next capture still to come.
+                if (!waitFor(
+                        [&] { return RequestsIn(cacheFolder()).empty() && sessionStarted(); })) {
+                    return false;
+                }
+                std::this_thread::sleep_for(2s);
+                return true;
             case Phase::Random:
                 std::this_thread::sleep_for(randomDelay);
                 return true;
@@ -325,12 +332,12 @@ TEST_F(HeadlessClientCrashTest, KilledAtEveryPhaseAndAtRandomTheClientLosesAndRe
     std::mt19937_64 random(seed);
 
     for (uint64_t round = 0; round < rounds && !HasFailure(); ++round) {
-        // The idle cycle's length, a start to a delivered slot, is the span random kills are
-        // drawn from, so that they land in every phase.
+        // The record write cycle's length, a start to a new record, is the span random kills
+        // are drawn from, so that they land in every phase.
         Clock::duration span = 40s;
         for (const PhasePlan& plan : kChosenPhases) {
             const Clock::duration spent = killAt(plan, {});
-            if (plan.phase == Phase::Idle) {
+            if (plan.phase == Phase::RecordWrite) {
                 span = spent;
             }
         }
