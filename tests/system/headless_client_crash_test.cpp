@@ -278,10 +278,11 @@ class HeadlessClientCrashTest : public testing::Test {
         return store ? store.value()->recordsOf("12") : std::vector<dev::StoredScreenRecord>{};
     }
 
-    // Whether the service holds the record's screenshot.
+    // Whether the service holds the record's screenshot: put into its storage under the record's
+    // id, or posted with the form under the file id.
     bool screenshotStored(const dev::StoredScreenRecord& record) const {
         auto objects = dev::ObjectStore::Open(client_.database());
-        if (!objects || !record.imagesUploaded) {
+        if (!objects) {
             return false;
         }
         for (const std::string& id : {record.fileId, record.id}) {
