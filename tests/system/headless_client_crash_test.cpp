@@ -266,8 +266,10 @@ class HeadlessClientCrashTest : public testing::Test {
     // The last client: runs until every request seen is delivered, then logs out.
     void deliverTheRest() {
         ASSERT_TRUE(startCycle({}));
-        const bool delivered =
-            waitFor([&] { return RequestsIn(cacheFolder()).empty() && lostLogTimes().empty(); });
+        // Logged in first: a SIGTERM before the client takes its signals would simply end it.
+        const bool delivered = waitFor([&] {
+            return sessionStarted() && RequestsIn(cacheFolder()).empty() && lostLogTimes().empty();
+        });
         EXPECT_TRUE(delivered) << test::ReadWholeFile(output());
         kill(program_->pid(), SIGTERM);
         EXPECT_EQ(program_->wait(), 0) << test::ReadWholeFile(output());
