@@ -61,8 +61,10 @@ activityhistoryinterval = 15
 // follows within 30 seconds.
 constexpr int64_t kSecondsIntoTheSlot = 514;
 constexpr int64_t kSlotSeconds = 600;
-// Longest wait for a phase, and for the last client to deliver everything.
-constexpr auto kPhaseDeadline = 150s;
+// Longest wait for a phase, and for the last client to deliver everything: the capture timer is
+// armed anew at each interval end, so now and then the slot passes without one and the capture
+// comes in the next slot's second minute.
+constexpr auto kPhaseDeadline = 240s;
 constexpr auto kPoll = 2ms;
 
 uint64_t NumberFromEnvironment(const char* name, uint64_t otherwise) {
