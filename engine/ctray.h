@@ -55,6 +55,11 @@ inline constexpr int kProjectDeletedException = 100061;
 // Status kinds of the status window notices.
 inline constexpr int kNoticeKindDefault = 0;
 
+// After the product name, once while the records of slots cannot be saved.
+inline constexpr const char* kRecordNotSavedNotice =
+    " cannot save your logged time: the disk may be full or its data folder read-only. The time "
+    "is kept while the program runs and saved as soon as it can be.";
+
 // What the slots are captured and recorded with.
 struct TraySlotParts {
     // The capture and record threads; requests off the loop.
@@ -224,6 +229,7 @@ class CTray {
     void screenshotDecided(int64_t logTime, bool submit);
     void startRecordThread(SlotValues slot);
     void ThreadFunc(const SlotValues& slot);
+    void recordSaveEnded(const SlotValues& slot, bool saved);
     void retryUnsavedSlots();
     void updateTray();
     void addOperation(const std::string& action, const std::string& notes);
@@ -277,6 +283,8 @@ class CTray {
     std::vector<EndedInterval> intervalsAwaitingCheck_;
     // Slots whose record could not be saved, built again at the next interval end.
     std::vector<SlotValues> unsavedSlots_;
+    // The failed save was told and no save has succeeded since.
+    bool saveFailureShown_ = false;
 
     std::string exceptionProjectId_;
     std::string exceptionProjectName_;

@@ -204,12 +204,25 @@ void CTray::startRecordThread(SlotValues slot) {
 void CTray::ThreadFunc(const SlotValues& slot) {
     p_.log.main("[MainThread]", "Screenshot thread in process (lock flag=TRUE)");
     p_.log.debugTrace("ThreadFunc()", "----- Entering ThreadFunc() -----");
-    if (!p_.slots.records.AddScreenRecord(slot).isOk()) {
-        // The record could not be saved: the session keeps the slot and builds it again.
-        p_.loop.post([this, slot] { unsavedSlots_.push_back(slot); });
-    }
+    const bool saved = p_.slots.records.AddScreenRecord(slot).isOk();
+    p_.loop.post([this, slot, saved] { recordSaveEnded(slot, saved); });
     p_.log.main("[MainThread]", "Screenshot thread ended (lock flag=FALSE)");
     p_.log.debugTrace("ThreadFunc()", "----- Exiting ThreadFunc() -----");
+}
+
+// A record that could not be saved: the session keeps the slot and builds it again. The person
+// is told once, until a save succeeds again.
+void CTray::recordSaveEnded(const SlotValues& slot, bool saved) {
+    if (saved) {
+        saveFailureShown_ = false;
+        return;
+    }
+    unsavedSlots_.push_back(slot);
+    if (!std::exchange(saveFailureShown_, true)) {
+        const std::string notice = p_.productName + kRecordNotSavedNotice;
+        p_.log.main("[MainThread]", notice);
+        p_.ui.showStatusNotice(notice, kNoticeKindDefault);
+    }
 }
 
 void CTray::retryUnsavedSlots() {

@@ -13,6 +13,8 @@ std::string StartupMessage(StartupOutcome outcome) {
             return kAlreadyRunningMessage;
         case StartupOutcome::NotInstalled:
             return kNotInstalledMessage;
+        case StartupOutcome::DataNotWritable:
+            return kDataNotWritableMessage;
         case StartupOutcome::Ready:
             break;
     }
@@ -22,6 +24,19 @@ std::string StartupMessage(StartupOutcome outcome) {
 ClientStartup::ClientStartup(StartupEnvironment environment) : env_(std::move(environment)) {}
 
 StartupOutcome ClientStartup::run() {
+    outcome_ = start();
+    return outcome_;
+}
+
+std::string ClientStartup::message() const {
+    std::string text = StartupMessage(outcome_);
+    if (outcome_ == StartupOutcome::DataNotWritable) {
+        text += "\n\n" + unwritable_;
+    }
+    return text;
+}
+
+StartupOutcome ClientStartup::start() {
     state_.applicationFolder = FolderOfExecutable(env_.executablePath);
     // Before the instance lock, which may live in the new data folder, creates anything.
     state_.folders = SurveyDataFolders(env_.folders);
@@ -34,6 +49,9 @@ StartupOutcome ClientStartup::run() {
         return StartupOutcome::NotInstalled;
     }
     openDataFolder();
+    if (!dataFoldersWritable()) {
+        return StartupOutcome::DataNotWritable;
+    }
     openConfiguration();
     return StartupOutcome::Ready;
 }
@@ -73,6 +91,16 @@ void ClientStartup::openDataFolder() {
         DiagnosticLogsSettings{state_.folders.paths.dataFolder, state_.processId}, env_.clock,
         env_.serverTime);
     MigrateLegacyConfigAndData(state_.folders, *state_.logs);
+}
+
+bool ClientStartup::dataFoldersWritable() {
+    const Status writable = CheckDataFoldersWritable(state_.folders.paths, env_.files);
+    if (!writable) {
+        unwritable_ = writable.message();
+        // Reaches the log only when the data folder itself still takes files.
+        state_.logs->trace("ClientStartup", unwritable_);
+    }
+    return writable.isOk();
 }
 
 void ClientStartup::openConfiguration() {

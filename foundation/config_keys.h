@@ -21,6 +21,9 @@ inline constexpr ConfigKey kServerValidateCert{"Server", "ValidateCert"};
 // A PEM file of certificate authorities trusted instead of the system's (a private service's
 // own authority); empty: the system's.
 inline constexpr ConfigKey kServerCaBundle{"Server", "CaBundle"};
+// The object storage address the storage helper puts to (a private service's own storage);
+// empty: the helper's default, the public storage.
+inline constexpr ConfigKey kServerStorageEndpoint{"Server", "StorageEndpoint"};
 inline constexpr ConfigKey kHttpVariation{"HTTP", "variation"};
 
 // Branding and integration.

@@ -2,7 +2,8 @@
 # The main job on this machine: starts the development service (https://127.0.0.1:18443 with a
 # certificate made at start, http://127.0.0.1:18080) with the example company and the headless
 # client logging time to it as alice@example.com on "Web Site" / "Design", with the certificate
-# check on (the service's certificate trusted through the client's Server/CaBundle setting).
+# check on (the service's certificate trusted through the client's Server/CaBundle setting, its
+# object storage named by Server/StorageEndpoint, so that no upload leaves this machine).
 # Without a DISPLAY the client watches a private test display. A slot with its screenshot appears
 # on the logged-time page within about two minutes. Ctrl+C logs out and stops both.
 #
@@ -66,7 +67,7 @@ fi
 
 cat >"$demo/data/tembrix/config.xml" <<CONFIG
 <?xml version="1.0"?>
-<CONFIG><Server HostName="127.0.0.1:18443" CaBundle="$demo/service.db.cert.pem" /><Login UserName="alice@example.com" /></CONFIG>
+<CONFIG><Server HostName="127.0.0.1:18443" CaBundle="$demo/service.db.cert.pem" StorageEndpoint="https://127.0.0.1:18443" /><Login UserName="alice@example.com" /></CONFIG>
 CONFIG
 
 page="http://127.0.0.1:18080/devservice/logged-time?userid=12"

@@ -93,6 +93,14 @@ void PassCaBundleToHelpers(const ConfigStore& config) {
     }
 }
 
+// The storage helper puts to the service's own storage when the configuration names one.
+void PassStorageEndpointToHelpers(const ConfigStore& config) {
+    const std::string endpoint = config.read(cfg::kServerStorageEndpoint);
+    if (!endpoint.empty()) {
+        setenv("TEMBRIX_STORAGE_ENDPOINT", endpoint.c_str(), 1);
+    }
+}
+
 int Run(const HeadlessOptions& options) {
     std::optional<std::string> password;
     if (options.passwordFromStandardInput) {
@@ -110,13 +118,14 @@ int Run(const HeadlessOptions& options) {
     XdgFolders folders;
     ClientStartup startup(StartupEnvironment{folders, system, clock, serverClock, ExecutablePath(),
                                              "config.ini.xml", BuiltInServers{}});
-    if (const StartupOutcome outcome = startup.run(); outcome != StartupOutcome::Ready) {
-        console.say("message: " + StartupMessage(outcome));
+    if (startup.run() != StartupOutcome::Ready) {
+        console.say("message: " + startup.message());
         return 1;
     }
     ClientState& state = startup.state();
     lateLogs.open(*state.logs);
     PassCaBundleToHelpers(*state.config);
+    PassStorageEndpointToHelpers(*state.config);
     std::unique_ptr<SecretStore> secrets = MakeSystemSecretStore();
 
     // The desktop of this session: X11.

@@ -72,6 +72,7 @@ class HeadlessClientTest : public testing::Test {
                       "<?xml version=\"1.0\"?>\n<CONFIG><Server HostName=\"127.0.0.1:" +
                           std::to_string(httpsPort_) + "\" CaBundle=\"" +
                           (folder_ / "service.db.cert.pem") +
+                          "\" StorageEndpoint=\"https://127.0.0.1:" + std::to_string(httpsPort_) +
                           "\" /><Login UserName=\"alice@example.com\" /></CONFIG>\n");
         fs::create_directories(folder_ / "runtime");
         fs::permissions(folder_ / "runtime", fs::perms::owner_all);
@@ -279,7 +280,8 @@ TEST_P(HeadlessClientUploadTest, TheSlotsImagesReachTheServiceTheWayTheLoginSays
 
 INSTANTIATE_TEST_SUITE_P(Ways, HeadlessClientUploadTest,
                          testing::Values(UploadWay{"ThroughTheService", "directupload = 0\n"},
-                                         UploadWay{"ByTheUploadWorker", "use_upwatch = 1\n"}),
+                                         UploadWay{"ByTheUploadWorker", "use_upwatch = 1\n"},
+                                         UploadWay{"ByTheStorageHelper", "puturls = 0\n"}),
                          [](const auto& way) { return std::string(way.param.name); });
 
 TEST_F(HeadlessClientTest, AWrongPasswordEndsWithoutASession) {

@@ -284,6 +284,10 @@ class ImageUploadsDevServiceTest : public test::ClientDevServiceFixture {
         caBundle_ = folder_ / "service.db.cert.pem";
         ASSERT_TRUE(test::FileExists(caBundle_));
         setenv("SSL_CERT_FILE", caBundle_.c_str(), 1);
+        // The storage helper puts to the service's storage, never to the public default.
+        setenv("TEMBRIX_STORAGE_ENDPOINT",
+               ("https://127.0.0.1:" + std::to_string(httpsPort_)).c_str(), 1);
+        setenv("TEMBRIX_STORAGE_CA_FILE", caBundle_.c_str(), 1);
         const LoginOutcome outcome = login().LogIn(dispatcher(false), HttpVariation::WinHttp);
         ASSERT_EQ(outcome.result, LoginRequest::kLoggedIn)
             << (outcome.message ? outcome.message->text : std::string("no message"));
@@ -330,7 +334,7 @@ class ImageUploadsDevServiceTest : public test::ClientDevServiceFixture {
     }
 
     // The Direct way without put addresses, and no storage key until the service hands one out;
-    // the storage helper puts to the service's storage over HTTPS.
+    // the storage helper puts to the service's storage over HTTPS (set up for every test).
     void useStorageHelper() {
         rig_->selector.setMethod(UploadMethod::Direct);
         rig_->session.credentials.key.clear();
@@ -339,9 +343,6 @@ class ImageUploadsDevServiceTest : public test::ClientDevServiceFixture {
             upload.puturl_2.clear();
             upload.puturl_3.clear();
         };
-        setenv("TEMBRIX_STORAGE_ENDPOINT",
-               ("https://127.0.0.1:" + std::to_string(httpsPort_)).c_str(), 1);
-        setenv("TEMBRIX_STORAGE_CA_FILE", caBundle_.c_str(), 1);
     }
 
     const UploadData& upload() const { return rig_->slotUploader.uploads.back(); }

@@ -6,6 +6,7 @@
 
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_server_time.h"
+#include "tests/support/faulty_file_io.h"
 #include "tests/support/fixed_folders.h"
 #include "tests/support/fixed_system_info.h"
 #include "tests/support/temp_folder.h"
@@ -125,6 +126,50 @@ TEST_F(ClientStartupTest, WithoutARuntimeFolderAnOlderInstallationIsStillMigrate
     EXPECT_TRUE(fs::exists(root_ / "data/tembrix/req_cache/req_12_1790000000.xml"));
     EXPECT_EQ(state.server.dispatchers[0].rfind("https://old.example/", 0), 0u)
         << state.server.dispatchers[0];
+}
+
+// Time that cannot be stored is never logged: a folder that takes no file ends start-up with a
+// message naming it. A file in a folder's place stops writes even for root.
+TEST_F(ClientStartupTest, AFolderThatCannotKeepFilesEndsStartUpWithAMessageNamingIt) {
+    for (const char* blocked : {"data/tembrix/req_cache", "data/tembrix/snaps_repo"}) {
+        SCOPED_TRACE(blocked);
+        fs::remove_all(root_ / "data");
+        root_.write(blocked, "not a folder");
+        ClientStartup startup(environment());
+        const StartupOutcome outcome = startup.run();
+        EXPECT_EQ(outcome, StartupOutcome::DataNotWritable);
+        EXPECT_EQ(MessagesShown(outcome), std::vector<std::string>{kDataNotWritableMessage});
+        EXPECT_EQ(startup.message().rfind(std::string(kDataNotWritableMessage) + "\n\n", 0), 0u);
+        EXPECT_NE(startup.message().find("Cannot keep files in " + (root_ / blocked) + "/"),
+                  std::string::npos)
+            << startup.message();
+        EXPECT_EQ(startup.state().config, nullptr);
+    }
+}
+
+TEST_F(ClientStartupTest, ADiskFullBeforeAnythingWasWrittenEndsStartUpWithAMessage) {
+    test::FaultyFileIo files;
+    files.setDiskFull(true);
+    StartupEnvironment full = environment();
+    ClientStartup startup(StartupEnvironment{full.folders, full.system, full.clock, full.serverTime,
+                                             full.executablePath, full.legacyConfigPath,
+                                             full.servers, files});
+    EXPECT_EQ(startup.run(), StartupOutcome::DataNotWritable);
+    EXPECT_NE(startup.message().find("Cannot keep files in " + (root_ / "data/tembrix/")),
+              std::string::npos)
+        << startup.message();
+}
+
+TEST_F(ClientStartupTest, WritableFoldersKeepNoTraceOfTheCheck) {
+    ClientStartup startup(environment());
+    ASSERT_EQ(startup.run(), StartupOutcome::Ready);
+    EXPECT_TRUE(startup.message().empty());
+    for (const char* folder : {"data/tembrix/req_cache", "data/tembrix/snaps_repo"}) {
+        EXPECT_TRUE(fs::is_empty(root_ / folder)) << folder;
+    }
+    for (const auto& entry : fs::directory_iterator(root_ / "data/tembrix")) {
+        EXPECT_EQ(entry.path().filename().string().find("write_check"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -279,6 +280,43 @@ TEST(CTraySlots, ACapturedSlotIsRecordedOnceWithItsScreenshot) {
     EXPECT_EQ(rig.recordSession.recordsStored, 1);
     EXPECT_GE(rig.pings, 1);  // the forced sync before the capture
     EXPECT_THAT(rig.history.text(), HasSubstr("<timestamp>" + std::to_string(logTime)));
+}
+
+// A request cache that stops taking files (a file in its place stops writes even for root): one
+// notice while the saves fail, the slot saved once the folder is back, and one notice again the
+// next time saves start failing.
+TEST(CTraySlots, FailingSavesShowOneNoticeUntilASaveSucceedsAgain) {
+    TrayRig rig;
+    rig.config.writeYesNo(cfg::kScreenshotPromptOn, false);
+    const auto blockCache = [&] {
+        std::filesystem::remove_all(rig.cacheFolder);
+        std::ofstream(rig.cacheFolder) << "not a folder";
+    };
+    const auto notices = [&] {
+        int count = 0;
+        for (const std::string& call : rig.ui.takeCalls()) {
+            count += call.find("cannot save your logged time") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    blockCache();
+    CaptureRig(rig);
+    rig.advance(25min);
+    ASSERT_GE(rig.capturer.captured.size(), 2u);
+    EXPECT_EQ(rig.recordSession.recordsStored, 0);
+    EXPECT_EQ(notices(), 1);
+
+    std::filesystem::remove(rig.cacheFolder);
+    std::filesystem::create_directories(rig.cacheFolder);
+    rig.advance(1min);
+    EXPECT_EQ(rig.recordSession.recordsStored, static_cast<int>(rig.capturer.captured.size()));
+    EXPECT_EQ(notices(), 0);
+
+    const size_t capturedBefore = rig.capturer.captured.size();
+    blockCache();
+    rig.advance(20min);
+    ASSERT_GT(rig.capturer.captured.size(), capturedBefore);
+    EXPECT_EQ(notices(), 1);
 }
 
 TEST(CTraySlots, TheNotificationSubmitsOrDiscardsTheSlot) {

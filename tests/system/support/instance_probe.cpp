@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
             return 2;
         case tx::StartupOutcome::NotInstalled:
             return 3;
+        case tx::StartupOutcome::DataNotWritable:
+            return 4;
         case tx::StartupOutcome::Ready:
             break;
     }
