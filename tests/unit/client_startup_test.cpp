@@ -9,6 +9,7 @@
 #include "tests/support/faulty_file_io.h"
 #include "tests/support/fixed_folders.h"
 #include "tests/support/fixed_system_info.h"
+#include "tests/support/startup_machine.h"
 #include "tests/support/temp_folder.h"
 
 namespace tx {
@@ -24,33 +25,13 @@ std::vector<std::string> MessagesShown(StartupOutcome outcome) {
 
 class ClientStartupTest : public ::testing::Test {
   protected:
-    ClientStartupTest() {
-        folders_.userDataFolder = root_ / "data";
-        folders_.documentsFolder = root_ / "Documents";
-        folders_.sharedDataFolder = root_ / "shared";
-        folders_.runtimeFolder = root_ / "runtime";
-        fs::create_directories(root_ / "runtime");
-        root_.write("app/deskshot", "");
-        system_.host = "desk";
-        system_.os = "Test OS Version 6.1.0 ";
-        clock_.wall = 1'790'000'000;
-        clock_.boot = 100;
-    }
+    StartupEnvironment environment() { return machine_.environment(serverTime_); }
 
-    StartupEnvironment environment() {
-        return StartupEnvironment{folders_,
-                                  system_,
-                                  clock_,
-                                  serverTime_,
-                                  root_ / "app/txclient",
-                                  root_ / "cwd/config.ini.xml",
-                                  BuiltInServers{}};
-    }
-
-    test::TempFolder root_;
-    test::FixedFolders folders_;
-    test::FixedSystemInfo system_;
-    test::FakeClock clock_;
+    test::StartupMachine machine_;
+    test::TempFolder& root_ = machine_.root;
+    test::FixedFolders& folders_ = machine_.folders;
+    test::FixedSystemInfo& system_ = machine_.system;
+    test::FakeClock& clock_ = machine_.clock;
     test::FakeServerTime serverTime_;
 };
 
