@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j2 --target txdevservice txclient-headless
+cmake --build --preset release --target txdevservice txclient-headless
 pidfile="$(mktemp)"
 trap 'rm -f "$pidfile"' EXIT
 TX_DEMO_BIN="$PWD/build/release/bin" TX_DEMO_SECONDS=$((seconds + 20)) TX_DEMO_PIDFILE="$pidfile" \

@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 if [ -z "${TX_DEMO_BIN:-}" ]; then
     bash scripts/install-deps.sh
     cmake --preset dev >/dev/null
-    cmake --build --preset dev -j2 --target txdevservice txclient-headless
+    cmake --build --preset dev --target txdevservice txclient-headless
     export TX_DEMO_BIN="$PWD/build/dev/bin"
 fi
 if [ -z "${DISPLAY:-}" ]; then
