@@ -2,9 +2,7 @@
 // service's certificate trusted through the client's certificate authority setting: log in, log
 // a slot with its screenshot and activity, suspend and resume by command, log out on SIGTERM.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,19 +11,18 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devservice/logged_time_store.h"
-#include "platform/linux/unique_fd.h"
 #include "tests/support/eventually.h"
 #include "tests/support/files.h"
-#include "tests/support/loopback_port.h"
 #include "tests/support/run_program.h"
 #include "tests/support/secret_scan.h"
 #include "tests/support/temp_folder.h"
 #include "tests/system/support/client_devservice_fixture.h"
-#include "tests/system/support/devservice_process.h"
+#include "tests/system/support/headless_client_process.h"
 
 namespace tx {
 namespace {
@@ -49,49 +46,27 @@ class HeadlessClientTest : public testing::Test {
     virtual std::string moreOptions() const { return ""; }
 
     void SetUp() override {
-        httpPort_ = test::FreeLoopbackPort();
-        httpsPort_ = test::FreeLoopbackPort();
-        // The service's clock stands 40 seconds into a slot: the first interval end, 15 seconds
-        // after the login, comes within the slot's first minute and schedules its capture at the
-        // start of the second minute, some 20 seconds later.
-        const int64_t now = std::time(nullptr);
-        const int64_t offset = ((40 - now % 600) + 600) % 600;
-        serviceArguments_ = {
-            "--http",
-            std::to_string(httpPort_),
-            "--https",
-            std::to_string(httpsPort_),
-            "--seed",
-            folder_.write("seed.ini", kOptions + moreOptions() + "\n" + test::kSeed),
-            "--db",
-            folder_ / "service.db",
-            "--clock-offset",
-            std::to_string(offset)};
+        process_.emplace(folder_, kOptions + moreOptions() + "\n" + test::kSeed);
         ASSERT_TRUE(startService());
-        folder_.write("data/tembrix/config.xml",
-                      "<?xml version=\"1.0\"?>\n<CONFIG><Server HostName=\"127.0.0.1:" +
-                          std::to_string(httpsPort_) + "\" CaBundle=\"" +
-                          (folder_ / "service.db.cert.pem") +
-                          "\" StorageEndpoint=\"https://127.0.0.1:" + std::to_string(httpsPort_) +
-                          "\" /><Login UserName=\"alice@example.com\" /></CONFIG>\n");
-        fs::create_directories(folder_ / "runtime");
-        fs::permissions(folder_ / "runtime", fs::perms::owner_all);
-        ASSERT_EQ(mkfifo(input().c_str(), 0600), 0);
     }
 
     // Starts the service (again): its records stay, its sessions are new.
     bool startService() {
-        service_ =
-            std::make_unique<test::DevServiceProcess>(std::string(TX_APP_FOLDER) + "txdevservice",
-                                                      serviceArguments_, folder_ / "service.txt");
-        const bool ready = service_->waitUntilReady(httpPort_);
-        EXPECT_TRUE(ready) << test::ReadWholeFile(folder_ / "service.txt");
+        std::string why;
+        const bool ready = process_->startService(offset_, {}, why);
+        EXPECT_TRUE(ready) << why;
         return ready;
     }
 
+    // The client, with `password` typed as its first line.
+    std::unique_ptr<test::RunningProgram> startClient(const std::string& password = kPassword) {
+        return process_->startClient(folder_ / "output.txt", SIGTERM, password);
+    }
+    void type(const std::string& line) { EXPECT_TRUE(process_->type(line)) << line; }
+
     std::vector<std::string> queuedRequests() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_ / "data/tembrix/req_cache")) {
+        for (const auto& entry : fs::directory_iterator(process_->dataFolder() + "/req_cache")) {
             if (entry.is_regular_file()) {
                 names.push_back(entry.path().filename().string());
             }
@@ -99,46 +74,17 @@ class HeadlessClientTest : public testing::Test {
         return names;
     }
 
-    std::string input() const { return folder_ / "input"; }
     std::string output() const { return test::ReadWholeFile(folder_ / "output.txt"); }
     bool printed(const std::string& text) const { return output().find(text) != std::string::npos; }
 
-    // The client opens its end of the input while it starts, and the start waits for it: an
-    // end held open here keeps that open from waiting for the writer.
-    std::unique_ptr<test::RunningProgram> startClient() {
-        heldInput_.reset(open(input().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-        test::SpawnOptions options;
-        options.environment = test::EnvironmentWithout("XDG_DATA_HOME");
-        std::erase_if(options.environment, [](const std::string& entry) {
-            return entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-                   entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("SSL_CERT_FILE=", 0) == 0;
-        });
-        options.environment.push_back("XDG_DATA_HOME=" + (folder_ / "data"));
-        options.environment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config"));
-        options.environment.push_back("XDG_RUNTIME_DIR=" + (folder_ / "runtime"));
-        options.outputFile = folder_ / "output.txt";
-        options.errorFile = options.outputFile;
-        options.inputFile = input();
-        return std::make_unique<test::RunningProgram>(
-            std::string(TX_APP_FOLDER) + "txclient-headless",
-            std::vector<std::string>{"--project", "Web Site", "--task", "Design",
-                                     "--password-stdin"},
-            options);
-    }
-
-    void type(std::ofstream& console, const std::string& line) {
-        console << line << '\n';
-        console.flush();
-    }
-
     std::vector<dev::StoredScreenRecord> storedRecords() {
-        auto store = dev::LoggedTimeStore::Open(folder_ / "service.db");
+        auto store = dev::LoggedTimeStore::Open(process_->database());
         return store ? store.value()->recordsOf("12") : std::vector<dev::StoredScreenRecord>{};
     }
 
     // The service's logged-time page shows a slot's screenshot once its images are stored.
     bool pageShowsAScreenshot() {
-        httplib::Client client("127.0.0.1", httpPort_);
+        httplib::Client client("127.0.0.1", process_->httpPort());
         const auto page = client.Get("/devservice/logged-time?userid=12");
         return page && page->status == 200 && page->body.find("<img") != std::string::npos;
     }
@@ -168,18 +114,16 @@ class HeadlessClientTest : public testing::Test {
     }
 
     test::TempFolder folder_;
-    UniqueFd heldInput_;
-    int httpPort_ = 0;
-    int httpsPort_ = 0;
-    std::vector<std::string> serviceArguments_;
-    std::unique_ptr<test::DevServiceProcess> service_;
+    std::optional<test::HeadlessClientProcess> process_;
+    // The service's clock stands 40 seconds into a slot: the first interval end, 15 seconds
+    // after the login, comes within the slot's first minute and schedules its capture at the
+    // start of the second minute, some 20 seconds later. It stays so across restarts.
+    const int64_t offset_ = ((40 - std::time(nullptr) % 600) + 600) % 600;
 };
 
 TEST_F(HeadlessClientTest, LogsASlotWithItsScreenshotAndLogsOutOnSigterm) {
     std::unique_ptr<test::RunningProgram> client = startClient();
     ASSERT_TRUE(client->started());
-    std::ofstream console(input());
-    type(console, kPassword);
 
     ASSERT_TRUE(test::Eventually([&] { return printed("session: logging time to"); }, 60s))
         << output();
@@ -191,17 +135,17 @@ TEST_F(HeadlessClientTest, LogsASlotWithItsScreenshotAndLogsOutOnSigterm) {
     EXPECT_EQ(record.activityId, "5");
     EXPECT_TRUE(record.cacheOk);
     EXPECT_TRUE(record.activityDigestOk);
-    auto store = dev::LoggedTimeStore::Open(folder_ / "service.db");
+    auto store = dev::LoggedTimeStore::Open(process_->database());
     ASSERT_TRUE(store);
     const std::vector<dev::ActivityItem> items = store.value()->activitiesOf(record.id);
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items.front().interval, "15");
 
-    type(console, "suspend");
+    type("suspend");
     EXPECT_TRUE(test::Eventually([&] { return printed("state: suspended"); }, 30s)) << output();
-    type(console, "resume");
+    type("resume");
     EXPECT_TRUE(test::Eventually([&] { return printed("state: logging"); }, 30s)) << output();
-    type(console, "status");
+    type("status");
     EXPECT_TRUE(
         test::Eventually([&] { return printed("status: logging project \"Web Site\""); }, 30s))
         << output();
@@ -218,11 +162,9 @@ TEST_F(HeadlessClientTest, LogsASlotWithItsScreenshotAndLogsOutOnSigterm) {
 TEST_F(HeadlessClientTest, AfterAServiceRestartTheQueuedSlotArrivesOnce) {
     std::unique_ptr<test::RunningProgram> client = startClient();
     ASSERT_TRUE(client->started());
-    std::ofstream console(input());
-    type(console, kPassword);
     ASSERT_TRUE(test::Eventually([&] { return printed("session: logging time to"); }, 60s))
         << output();
-    service_.reset();
+    process_->stopService();
     ASSERT_TRUE(test::Eventually([&] { return !queuedRequests().empty(); }, 300s))
         << output() << traceTail();
     // The sender tried the record against the closed port.
@@ -248,7 +190,7 @@ TEST_F(HeadlessClientTest, AfterAServiceRestartTheQueuedSlotArrivesOnce) {
     EXPECT_TRUE(std::is_sorted(logTimes.begin(), logTimes.end()));
     EXPECT_EQ(std::adjacent_find(logTimes.begin(), logTimes.end()), logTimes.end())
         << "a slot arrived twice";
-    type(console, "logout");
+    type("logout");
     EXPECT_EQ(client->wait(), 0) << output();
     EXPECT_TRUE(queuedRequests().empty());
 }
@@ -268,12 +210,10 @@ class HeadlessClientUploadTest : public HeadlessClientTest,
 TEST_P(HeadlessClientUploadTest, TheSlotsImagesReachTheServiceTheWayTheLoginSays) {
     std::unique_ptr<test::RunningProgram> client = startClient();
     ASSERT_TRUE(client->started());
-    std::ofstream console(input());
-    type(console, kPassword);
     ASSERT_TRUE(test::Eventually([&] { return pageShowsAScreenshot(); }, 420s))
         << output() << traceTail();
     ASSERT_FALSE(storedRecords().empty());
-    type(console, "logout");
+    type("logout");
     EXPECT_EQ(client->wait(), 0) << output();
     EXPECT_TRUE(printed("logout: done")) << output();
 }
@@ -285,12 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, HeadlessClientUploadTest,
                          [](const auto& way) { return std::string(way.param.name); });
 
 TEST_F(HeadlessClientTest, AWrongPasswordEndsWithoutASession) {
-    std::unique_ptr<test::RunningProgram> client = startClient();
+    std::unique_ptr<test::RunningProgram> client = startClient("not the password");
     ASSERT_TRUE(client->started());
-    {
-        std::ofstream console(input());
-        type(console, "not the password");
-    }
     EXPECT_EQ(client->wait(), 1) << output();
     EXPECT_TRUE(printed("login: not logged in")) << output();
     EXPECT_FALSE(printed("session:"));

@@ -60,9 +60,12 @@ class HeadlessClientProcess {
         return ready;
     }
 
-    // Starts the client with its output in `outputFile` and types the password; `stopSignal`
+    void stopService() { service_.reset(); }
+
+    // Starts the client with its output in `outputFile` and types `password`; `stopSignal`
     // stops it when the object goes.
-    std::unique_ptr<RunningProgram> startClient(const std::string& outputFile, int stopSignal) {
+    std::unique_ptr<RunningProgram> startClient(const std::string& outputFile, int stopSignal,
+                                                const std::string& password = kPassword) {
         // A fresh fifo each time: what an earlier client never read is not typed again.
         const std::string input = folder_ / "input";
         ::unlink(input.c_str());
@@ -71,9 +74,7 @@ class HeadlessClientProcess {
         }
         // An end held open here keeps the client's open from waiting for a writer.
         heldInput_.reset(::open(input.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-        const std::string password = std::string(kPassword) + "\n";
-        if (::write(heldInput_.get(), password.data(), password.size()) !=
-            static_cast<ssize_t>(password.size())) {
+        if (!type(password)) {
             return nullptr;
         }
         SpawnOptions options;
@@ -94,6 +95,13 @@ class HeadlessClientProcess {
             std::vector<std::string>{"--project", "Web Site", "--task", "Design",
                                      "--password-stdin"},
             options);
+    }
+
+    // Types `line` on the running client's standard input.
+    bool type(const std::string& line) {
+        const std::string typed = line + "\n";
+        return ::write(heldInput_.get(), typed.data(), typed.size()) ==
+               static_cast<ssize_t>(typed.size());
     }
 
   private:
