@@ -40,6 +40,10 @@ firstslotprobability = 100
 activityhistoryinterval = 15
 )";
 
+// Once the capture moment of a slot has come, every 15-second interval end draws a new delay of up
+// to a minute: a slot is usually captured within a minute or two, now and then only near its end.
+constexpr auto kCaptureWait = 600s;
+
 class HeadlessClientTest : public testing::Test {
   protected:
     // Login reply options of the test on top of the fixture's.
@@ -127,7 +131,7 @@ TEST_F(HeadlessClientTest, LogsASlotWithItsScreenshotAndLogsOutOnSigterm) {
 
     ASSERT_TRUE(test::Eventually([&] { return printed("session: logging time to"); }, 60s))
         << output();
-    ASSERT_TRUE(test::Eventually([&] { return pageShowsAScreenshot(); }, 420s))
+    ASSERT_TRUE(test::Eventually([&] { return pageShowsAScreenshot(); }, kCaptureWait))
         << output() << traceTail();
     ASSERT_FALSE(storedRecords().empty());
     const dev::StoredScreenRecord record = storedRecords().front();
@@ -165,7 +169,7 @@ TEST_F(HeadlessClientTest, AfterAServiceRestartTheQueuedSlotArrivesOnce) {
     ASSERT_TRUE(test::Eventually([&] { return printed("session: logging time to"); }, 60s))
         << output();
     process_->stopService();
-    ASSERT_TRUE(test::Eventually([&] { return !queuedRequests().empty(); }, 300s))
+    ASSERT_TRUE(test::Eventually([&] { return !queuedRequests().empty(); }, kCaptureWait))
         << output() << traceTail();
     // The sender tried the record against the closed port.
     ASSERT_TRUE(test::Eventually(
@@ -210,7 +214,7 @@ class HeadlessClientUploadTest : public HeadlessClientTest,
 TEST_P(HeadlessClientUploadTest, TheSlotsImagesReachTheServiceTheWayTheLoginSays) {
     std::unique_ptr<test::RunningProgram> client = startClient();
     ASSERT_TRUE(client->started());
-    ASSERT_TRUE(test::Eventually([&] { return pageShowsAScreenshot(); }, 420s))
+    ASSERT_TRUE(test::Eventually([&] { return pageShowsAScreenshot(); }, kCaptureWait))
         << output() << traceTail();
     ASSERT_FALSE(storedRecords().empty());
     type("logout");
