@@ -200,14 +200,15 @@ void HeadlessClient::runCommand(const ConsoleCommand& command) {
 // The tray's Resume is not offered while an application exception (the daily limit, the
 // service's) is in force: only a confirmed task ends it, so the console says so.
 void HeadlessClient::resume(CTray& tray) {
-    if (tray.suspended() && !tray.resumeAllowed()) {
+    if (!tray.suspended()) {
+        return;
+    }
+    if (!tray.resumeAllowed()) {
         console_.say("resume: refused: " + tray.exceptionText() +
                      " (confirm the task again with \"task\")");
         return;
     }
-    if (tray.suspended()) {
-        tray.resumeCommand();
-    }
+    tray.resumeCommand();
 }
 
 void HeadlessClient::printStatus() {

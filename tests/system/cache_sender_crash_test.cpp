@@ -25,6 +25,7 @@
 #include "devservice/object_store.h"
 #include "foundation/logger.h"
 #include "tests/support/cache_sender_rig.h"
+#include "tests/support/environment.h"
 #include "tests/support/fake_server_time.h"
 #include "tests/support/files.h"
 #include "tests/support/loopback_port.h"
@@ -44,11 +45,6 @@ using test::SlotRecordWriter;
 constexpr uint64_t kDefaultRecordsPerFill = 12;
 constexpr int kDefaultKills = 200;
 constexpr int64_t kFirstSlot = 1790000400;
-
-uint64_t NumberFromEnvironment(const char* name, uint64_t otherwise) {
-    const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : otherwise;
-}
 
 class CacheSenderCrashTest : public ::testing::Test {
   protected:
@@ -100,12 +96,13 @@ class CacheSenderCrashTest : public ::testing::Test {
     std::unique_ptr<test::DevServiceProcess> service_;
     std::unique_ptr<SlotRecordWriter> writer_;
     std::vector<int64_t> written_;
-    uint64_t recordsPerFill_ = NumberFromEnvironment("TX_CRASH_RECORDS", kDefaultRecordsPerFill);
+    uint64_t recordsPerFill_ =
+        test::NumberFromEnvironment("TX_CRASH_RECORDS", kDefaultRecordsPerFill);
 };
 
 TEST_F(CacheSenderCrashTest, KilledAtRandomMomentsTheSenderDeliversEverySlotOnce) {
-    const uint64_t seed = NumberFromEnvironment("TX_CRASH_SEED", std::random_device{}());
-    const uint64_t wantedKills = NumberFromEnvironment("TX_CRASH_KILLS", kDefaultKills);
+    const uint64_t seed = test::NumberFromEnvironment("TX_CRASH_SEED", std::random_device{}());
+    const uint64_t wantedKills = test::NumberFromEnvironment("TX_CRASH_KILLS", kDefaultKills);
     std::printf(
         "cache sender crash test: TX_CRASH_SEED=%llu TX_CRASH_KILLS=%llu "
         "TX_CRASH_RECORDS=%llu\n",

@@ -32,6 +32,8 @@
 
 #include "devservice/logged_time_store.h"
 #include "devservice/object_store.h"
+#include "engine/time_slot.h"
+#include "tests/support/environment.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/system/support/client_devservice_fixture.h"
@@ -60,17 +62,11 @@ activityhistoryinterval = 15
 // after the login, chooses the slot's last snap minute, and the next one arms its capture, which
 // follows within 30 seconds.
 constexpr int64_t kSecondsIntoTheSlot = 514;
-constexpr int64_t kSlotSeconds = 600;
 // Longest wait for a phase, and for the last client to deliver everything: the capture timer is
 // armed anew at each interval end, so now and then the slot passes without one and the capture
 // comes in the next slot's second minute.
 constexpr auto kPhaseDeadline = 240s;
 constexpr auto kPoll = 2ms;
-
-uint64_t NumberFromEnvironment(const char* name, uint64_t otherwise) {
-    const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : otherwise;
-}
 
 // The log time of a request file name of user 12; -1 for any other name.
 int64_t RequestLogTime(const std::string& name) {
@@ -325,9 +321,9 @@ class HeadlessClientCrashTest : public testing::Test {
 };
 
 TEST_F(HeadlessClientCrashTest, KilledAtEveryPhaseAndAtRandomTheClientLosesAndRepeatsNoSlot) {
-    const uint64_t seed = NumberFromEnvironment("TX_CRASH_SEED", std::random_device{}());
-    const uint64_t rounds = NumberFromEnvironment("TX_CRASH_ROUNDS", 1);
-    const uint64_t randomKills = NumberFromEnvironment("TX_CRASH_RANDOM", 1);
+    const uint64_t seed = test::NumberFromEnvironment("TX_CRASH_SEED", std::random_device{}());
+    const uint64_t rounds = test::NumberFromEnvironment("TX_CRASH_ROUNDS", 1);
+    const uint64_t randomKills = test::NumberFromEnvironment("TX_CRASH_RANDOM", 1);
     std::printf(
         "headless client crash test: TX_CRASH_SEED=%llu TX_CRASH_ROUNDS=%llu "
         "TX_CRASH_RANDOM=%llu\n",

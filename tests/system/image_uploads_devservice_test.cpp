@@ -41,6 +41,7 @@
 #include "queue/worker_trackers.h"
 #include "tests/support/cache_sender_rig.h"
 #include "tests/support/capturing_http_server.h"
+#include "tests/support/environment.h"
 #include "tests/support/eventually.h"
 #include "tests/support/files.h"
 #include "tests/support/quick_sleep.h"
@@ -268,10 +269,7 @@ class ImageUploadsDevServiceTest : public test::ClientDevServiceFixture {
         std::signal(SIGPIPE, SIG_IGN);
         // The helpers and the upload worker find their folders and certificate authorities in
         // the environment they inherit; loopback goes straight, never through a proxy.
-        for (const char* name :
-             {"http_proxy", "https_proxy", "HTTPS_PROXY", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
-            unsetenv(name);
-        }
+        test::ClearProxyEnvironment();
         fs::create_directories(folder_ / "xdg/runtime");
         fs::create_directories(folder_ / "xdg/data");
         fs::create_directories(folder_ / "xdg/config");

@@ -14,6 +14,7 @@
 
 #include "queue/helper_command_lines.h"
 #include "tests/support/capturing_http_server.h"
+#include "tests/support/environment.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/files.h"
@@ -38,10 +39,7 @@ class FormUploadInProcessUploadsTest : public testing::Test {
   protected:
     void SetUp() override {
         std::signal(SIGPIPE, SIG_IGN);
-        for (const char* name :
-             {"http_proxy", "https_proxy", "HTTPS_PROXY", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
-            unsetenv(name);
-        }
+        test::ClearProxyEnvironment();
         ASSERT_TRUE(holding_.start());
     }
 

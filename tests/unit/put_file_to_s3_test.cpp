@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/capturing_http_server.h"
+#include "tests/support/environment.h"
 #include "tests/support/faulty_file_io.h"
 #include "tests/support/files.h"
 #include "tests/support/loopback_port.h"
@@ -50,10 +51,7 @@ class PutFileToS3Test : public testing::Test {
         // As in every process that uploads: a dropped connection fails the put, not the process.
         std::signal(SIGPIPE, SIG_IGN);
         // Loopback requests go straight to the test's servers.
-        for (const char* name :
-             {"http_proxy", "https_proxy", "HTTPS_PROXY", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
-            unsetenv(name);
-        }
+        test::ClearProxyEnvironment();
         ASSERT_TRUE(storage_.start());
     }
 
