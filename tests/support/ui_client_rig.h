@@ -1,0 +1,144 @@
+#pragma once
+
+// The client below its windows as the windows' tests need it: a fresh data folder with a
+// configuration that points at a development service on loopback HTTP, the client's assembly on
+// virtual time, requests run at once on the test's thread, and a session UI that records what
+// the session shows and holds message boxes until the test answers them.
+
+#include <memory>
+#include <string>
+
+#include "engine/client_assembly.h"
+#include "engine/ctray.h"
+#include "platform/input_watcher.h"
+#include "tests/support/inline_task_runner.h"
+#include "tests/support/loopback_dev_service.h"
+#include "tests/support/memory_secret_store.h"
+#include "tests/support/recording_logger.h"
+#include "tests/support/recording_session_ui.h"
+#include "tests/support/scripted_session_seams.h"
+#include "tests/support/startup_machine.h"
+#include "tests/support/virtual_event_loop.h"
+#include "ui/ui_context.h"
+
+namespace tx::test {
+
+inline constexpr const char* kUiRigUser = "alice@example.com";
+inline constexpr const char* kUiRigPassword = "s3cret";
+
+// User 12 with two projects of tasks; a manager-made third project for the second user.
+inline const std::string kUiRigSeed = R"([service]
+mytime_tolerance = -1
+
+[options]
+screen_prompt_flag = 0
+cachetime = 300
+
+[user]
+id = 12
+name = alice@example.com
+password = s3cret
+auth_method = token
+projects = 34, 35
+
+[project]
+id = 34
+name = Web Site
+description = Main site
+canaddtask = 1
+
+[project]
+id = 35
+name = Support
+description = Customer tickets
+
+[task]
+id = 5
+project = 34
+name = Design
+always_active = no
+
+[task]
+id = 7
+project = 34
+name = Fix login bug
+always_active = no
+
+[task]
+id = 6
+project = 35
+name = Tickets
+always_active = no
+)";
+
+class UiIdleInputWatcher final : public InputWatcher {
+  public:
+    Status start() override { return Status::ok(); }
+    int takeKeystrokes() override { return 0; }
+    int takeClicks() override { return 0; }
+    void discard() override {}
+    void stop() override {}
+};
+
+class UiClientRig {
+  public:
+    // `seed`: the service's users, projects and tasks; `config`: extra elements of config.xml.
+    explicit UiClientRig(const std::string& seed = kUiRigSeed, const std::string& config = "")
+        : service_(machine.root / "service.db", seed, [] { return int64_t{1'790'000'000}; }) {
+        machine.root.write("data/tembrix/config.xml",
+                           "<?xml version=\"1.0\"?>\n<CONFIG><Server HostName=\"" +
+                               service_.hostName() + "\" Protocol=\"http\" />" + config +
+                               "</CONFIG>\n");
+        started = startup_.run();
+        client_ = std::make_unique<ClientAssembly>(
+            ClientProcess{startup_.state(), machine.clock, serverClock_, machine.system, secrets,
+                          machine.folders, DeploymentSettings{}},
+            ClientDesktop{foreground, screensaver, [] { return nullptr; }, watcher_},
+            ClientFrontEnd{loop, ui, nullptr});
+        context_ = std::make_unique<UiContext>(
+            UiContext{loop, startup_.state(), secrets, *client_, tasks, ui});
+    }
+
+    UiContext& context() { return *context_; }
+    ClientAssembly& client() { return *client_; }
+    ClientState& state() { return startup_.state(); }
+    ConfigStore& config() { return *startup_.state().config; }
+    const dev::LoggedTimeStore& loggedTime() const { return service_.loggedTime(); }
+
+    // Logs in as the seed's user through the client's own login request and assembles the
+    // session, as the login dialog does; true when the service took the login.
+    bool logIn(const std::string& userName = kUiRigUser,
+               const std::string& password = kUiRigPassword) {
+        LoginRequest& login = client_->login();
+        login.setCredentials(userName, password);
+        const LoginOutcome outcome = login.LogIn(
+            "http://" + service_.hostName() + "/vud3/dispatcher.php", HttpVariation::WinHttp);
+        if (outcome.result != LoginRequest::kLoggedIn) {
+            return false;
+        }
+        client_->loggedIn(userName, password);
+        client_->tray()->loggedIn();
+        return true;
+    }
+
+    StartupMachine machine;
+    RecordingLogger lateLog;
+    MemorySecretStore secrets;
+    ScriptedForegroundWindow foreground;
+    ScriptedScreensaver screensaver;
+    VirtualClock virtualClock{1'790'000'000, 100};
+    VirtualEventLoop loop{virtualClock};
+    InlineTaskRunner tasks;
+    RecordingSessionUi ui;
+    StartupOutcome started = StartupOutcome::Ready;
+
+  private:
+    LoopbackDevService service_;
+    ServerClock serverClock_{machine.clock, lateLog};
+    ClientStartup startup_{machine.environment(serverClock_)};
+    UiIdleInputWatcher watcher_;
+    std::unique_ptr<ClientAssembly> client_;
+    std::unique_ptr<UiContext> context_;
+};
+
+}  // namespace tx::test
