@@ -251,6 +251,19 @@ Result<WebPageToken> ClientAssembly::webPageToken() {
                             session_.snapshot()->signingKey, *codec_);
 }
 
+Result<std::string> ClientAssembly::webPageAddress(WebPage page,
+                                                   const WebPageParameters& parameters) {
+    const std::string userId = loggedIn_.loggedInUserId();
+    if (userId.empty()) {
+        return Error{"not logged in"};
+    }
+    Result<WebPageToken> token = webPageToken();
+    if (!token) {
+        return token.error();
+    }
+    return WebPageAddress(st_.server.pages, page, userId, parameters, token.value());
+}
+
 void ClientAssembly::loggedIn(const std::string& userName, const std::string& password) {
     userName_ = std::string(Trim(userName));
     password_ = password;

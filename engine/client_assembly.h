@@ -25,6 +25,7 @@
 #include "protocol/request_sender.h"
 #include "protocol/session_options.h"
 #include "protocol/session_values.h"
+#include "protocol/web_page_links.h"
 #include "protocol/web_page_token.h"
 #include "protocol/winhttp_transport.h"
 #include "protocol/wininet_transport.h"
@@ -113,6 +114,10 @@ class ClientAssembly {
     const SessionOptions& options() const { return options_; }
     int slotsLogged() const { return loggedIn_.slotsLogged(); }
     std::size_t queuedRequests() { return cache_.count(options_.userId); }
+
+    // The address of the service's web `page` for the logged-in user, with a fresh token; an
+    // error before the first login or when no token can be made.
+    Result<std::string> webPageAddress(WebPage page, const WebPageParameters& parameters);
 
     // Sends the logout request with the session's histories; nothing is sent after it until the
     // next login. The session's own logout calls it too.

@@ -18,5 +18,15 @@ TEST(UiClientRig, LogsInToTheLoopbackServiceAndAssemblesTheSession) {
     EXPECT_TRUE(rig.client().projects().hasActiveProject());
 }
 
+TEST(UiClientRig, WebPagesCarryTheUserAndATokenOnceLoggedIn) {
+    test::UiClientRig rig;
+    EXPECT_FALSE(rig.client().webPageAddress(WebPage::Projects, {}));
+    ASSERT_TRUE(rig.logIn());
+    const Result<std::string> page = rig.client().webPageAddress(WebPage::Projects, {});
+    ASSERT_TRUE(page) << page.message();
+    EXPECT_NE(page.value().find("12"), std::string::npos) << page.value();
+    EXPECT_NE(page.value().find("&token="), std::string::npos) << page.value();
+}
+
 }  // namespace
 }  // namespace tx
