@@ -14,10 +14,10 @@
 
 #include "apps/txclient-headless/console_input.h"
 #include "apps/txclient-headless/headless_client.h"
-#include "apps/txclient-headless/x11_desktop.h"
 #include "foundation/config_keys.h"
 #include "platform/executable_path.h"
 #include "platform/folders.h"
+#include "platform/x11/x11_desktop.h"
 #include "protocol/deployment_settings.h"
 
 namespace tx {
@@ -136,7 +136,9 @@ int Run(const HeadlessOptions& options) {
     }
     HeadlessClient client(ClientProcess{state, clock, serverClock, system, *secrets, folders,
                                         ReadDeploymentSettings(ProcessEnvironment)},
-                          desktop.parts(), console);
+                          ClientDesktop{desktop.foreground(), desktop.screensaver(),
+                                        &X11Desktop::screenSource, desktop.watcher()},
+                          console);
     SignalWatch signals(client);
     if (!client.start(options, password)) {
         return 1;
