@@ -10,6 +10,7 @@
 #include "ui/open_windows.h"
 #include "ui/ui_context.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace tx {
@@ -85,6 +86,8 @@ class QtSessionUi final : public SessionUi, public OpenWindows {
     std::unique_ptr<IdleCheckWindow> idleCheck_;
     QPointer<CSelectProjectDlg> project_;
     QPointer<CRecordActivity> task_;
+    QPointer<QMessageBox> suspendReminder_;
+    QPointer<QMessageBox> offlineTime_;
 };
 
 }  // namespace tx

@@ -14,7 +14,8 @@
 
 #include "apps/txclient-headless/console_input.h"
 #include "apps/txclient-headless/headless_client.h"
-#include "foundation/config_keys.h"
+#include "foundation/helper_environment.h"
+#include "foundation/late_logger.h"
 #include "platform/executable_path.h"
 #include "platform/folders.h"
 #include "platform/x11/x11_desktop.h"
@@ -22,30 +23,6 @@
 
 namespace tx {
 namespace {
-
-// The server clock logs before the logs exist: its lines go to the logs once they are open.
-class LogsOnceOpen final : public Logger {
-  public:
-    void open(Logger& logs) { logs_ = &logs; }
-    void main(std::string_view function, std::string_view message) override {
-        if (logs_ != nullptr) {
-            logs_->main(function, message);
-        }
-    }
-    void trace(std::string_view function, std::string_view message, TraceFile file) override {
-        if (logs_ != nullptr) {
-            logs_->trace(function, message, file);
-        }
-    }
-    void debugTrace(std::string_view function, std::string_view message, TraceFile file) override {
-        if (logs_ != nullptr) {
-            logs_->debugTrace(function, message, file);
-        }
-    }
-
-  private:
-    Logger* logs_ = nullptr;
-};
 
 // SIGINT and SIGTERM are taken by one thread: the first logs out, a second ends at once.
 class SignalWatch {
@@ -84,23 +61,6 @@ class SignalWatch {
     std::thread thread_;
 };
 
-// The helpers the client starts trust the same authorities as the client itself.
-void PassCaBundleToHelpers(const ConfigStore& config) {
-    const std::string bundle = config.read(cfg::kServerCaBundle);
-    if (!bundle.empty()) {
-        setenv("SSL_CERT_FILE", bundle.c_str(), 1);
-        setenv("TEMBRIX_STORAGE_CA_FILE", bundle.c_str(), 1);
-    }
-}
-
-// The storage helper puts to the service's own storage when the configuration names one.
-void PassStorageEndpointToHelpers(const ConfigStore& config) {
-    const std::string endpoint = config.read(cfg::kServerStorageEndpoint);
-    if (!endpoint.empty()) {
-        setenv("TEMBRIX_STORAGE_ENDPOINT", endpoint.c_str(), 1);
-    }
-}
-
 int Run(const HeadlessOptions& options) {
     std::optional<std::string> password;
     if (options.passwordFromStandardInput) {
@@ -112,7 +72,7 @@ int Run(const HeadlessOptions& options) {
     }
     ConsoleLines console(std::cout);
     SystemClock clock;
-    LogsOnceOpen lateLogs;
+    LateLogger lateLogs;
     ServerClock serverClock(clock, lateLogs);
     LinuxSystemInfo system;
     XdgFolders folders;
@@ -124,8 +84,7 @@ int Run(const HeadlessOptions& options) {
     }
     ClientState& state = startup.state();
     lateLogs.open(*state.logs);
-    PassCaBundleToHelpers(*state.config);
-    PassStorageEndpointToHelpers(*state.config);
+    PassServerSettingsToHelpers(*state.config);
     std::unique_ptr<SecretStore> secrets = MakeSystemSecretStore();
 
     // The desktop of this session: X11.
