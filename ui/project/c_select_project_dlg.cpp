@@ -16,6 +16,7 @@
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/link_label.h"
 #include "ui/controls/object_names.h"
+#include "ui/controls/ui_resources.h"
 #include "ui/engine_tray.h"
 
 namespace tx {
@@ -39,6 +40,7 @@ const char* const kLogName = "[SelectProjectDlg]";
 
 // Icons 169 and 172.
 QIcon ProjectIcon(bool inactive) {
+    EnsureUiResources();
     return QIcon(inactive ? QStringLiteral(":/tx/project-inactive.svg")
                           : QStringLiteral(":/tx/project-active.svg"));
 }
