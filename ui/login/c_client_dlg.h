@@ -18,7 +18,7 @@ namespace tx {
 // The login dialog (dialog 102), the root window of the program: it lives for the whole process
 // and hides once logged in. "Log In" runs the login flow, whose network work goes to the task
 // runner; Cancel and closing the window end the program. Constructing it reads only the stored
-// login data: nothing slow runs before it shows.
+// login data (the remembered password from the Secret Service): no request runs before it shows.
 class CClientDlg final : public QDialog, public LoginDialogView {
     Q_OBJECT
 
@@ -49,7 +49,6 @@ class CClientDlg final : public QDialog, public LoginDialogView {
     void startSession();
     // Logged in without an active project: the logout request, then the program ends.
     void logOut();
-    LoginFlowParts flowParts();
 
     UiContext& context_;
     const OpenWindows& windows_;

@@ -20,9 +20,8 @@ class LinkLabel;
 
 // The project selection (dialog 129), a child window of the login dialog: the projects with
 // their descriptions, the default project box and Refresh. OK makes the chosen project the
-// project being edited and opens the task dialog; Cancel ("Exit" before logging has started and
-// while an application exception is in force, then it logs out) only closes it. Opened with an
-// application exception's code above 0, it refreshes the list at once with that code.
+// project being edited and opens the task dialog. Cancel closes it; before logging has started
+// and while an application exception is in force it reads "Exit" and logs out first.
 class CSelectProjectDlg final : public QDialog {
     Q_OBJECT
 
