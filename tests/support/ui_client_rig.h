@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/client_assembly.h"
-#include "engine/ctray.h"
 #include "platform/input_watcher.h"
 #include "tests/support/inline_task_runner.h"
 #include "tests/support/loopback_dev_service.h"
@@ -19,6 +18,7 @@
 #include "tests/support/scripted_session_seams.h"
 #include "tests/support/startup_machine.h"
 #include "tests/support/virtual_event_loop.h"
+#include "ui/engine_tray.h"
 #include "ui/ui_context.h"
 
 namespace tx::test {
