@@ -42,16 +42,11 @@ class FakeStatusNotifierWatcher {
     FakeStatusNotifierWatcher(const std::string& program, const TempFolder& scratch)
         : output_(scratch / "sni-watcher.out"), process_(program, {}, options(output_)) {}
 
-    // True once the watcher owns its name, so that a tray icon made from now on picks D-Bus.
+    // True once the watcher owns its name, so that a tray icon made from now on picks D-Bus;
+    // false when it did not within `deadline` or ended (another watcher holds the name).
     bool waitUntilServing(std::chrono::seconds deadline = std::chrono::seconds(30)) {
-        return Eventually(
-            [] {
-                QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-                return bus != nullptr &&
-                       bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"))
-                           .value();
-            },
-            deadline);
+        Eventually([&] { return isServing() || process_.hasEnded(); }, deadline);
+        return !process_.hasEnded() && isServing();
     }
 
     // The first item that registered; nothing when none did within `deadline`.
@@ -77,6 +72,15 @@ class FakeStatusNotifierWatcher {
     std::string errors() const { return ReadWholeFile(output_ + ".err"); }
 
   private:
+    // The watcher's name is owned by this watcher, not by one that happened to be there.
+    bool isServing() const {
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        if (bus == nullptr || process_.pid() <= 0) {
+            return false;
+        }
+        const auto owner = bus->servicePid(QStringLiteral("org.kde.StatusNotifierWatcher"));
+        return owner.isValid() && static_cast<pid_t>(owner.value()) == process_.pid();
+    }
     static SpawnOptions options(const std::string& output) {
         SpawnOptions options;
         options.outputFile = output;

@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!bus.registerService(QString::fromLatin1(kWatcherService))) {
-        std::fprintf(stderr, "fake_sni_watcher: cannot own %s: %s\n", kWatcherService,
-                     qPrintable(bus.lastError().message()));
+        std::fprintf(stderr, "fake_sni_watcher: cannot own %s (has another watcher got it?)\n",
+                     kWatcherService);
         return 1;
     }
     return QCoreApplication::exec();
