@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command with DISPLAY set to a private X server of two 1920x1080 monitors side by side
 # (LEFT at 0,0 and RIGHT at 1920,0; the primary output is the whole screen), with a window
-# manager that keeps _NET_ACTIVE_WINDOW. Everything started here ends with the command.
+# manager that keeps _NET_ACTIVE_WINDOW and a tray host (XEmbed) at the top right. Everything
+# started here ends with the command.
+#
+# The tray host is waited for through its tray selection by x_selection_wait, taken from
+# TX_X_SELECTION_WAIT or else from the first build folder that has it; before any build there is
+# none, and the wait is skipped with a warning.
 set -euo pipefail
 
 if [ -n "${TX_TEST_DISPLAY_UP:-}" ]; then
@@ -43,6 +48,31 @@ xset s off
 if command -v openbox >/dev/null; then
     openbox >"$workdir/openbox.log" 2>&1 &
     pids+=($!)
+fi
+
+selection_wait() {
+    local root candidate
+    root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    for candidate in "${TX_X_SELECTION_WAIT:-}" "$root"/build/{ci,dev,release}/bin/x_selection_wait; do
+        if [ -n "$candidate" ] && [ -x "$candidate" ]; then
+            echo "$candidate"
+            return
+        fi
+    done
+}
+
+if command -v trayer >/dev/null; then
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+        >"$workdir/trayer.log" 2>&1 &
+    pids+=($!)
+    probe="$(selection_wait)"
+    if [ -z "$probe" ]; then
+        echo "warning: x_selection_wait is not built; not waiting for the tray host" >&2
+    elif ! "$probe" _NET_SYSTEM_TRAY_S0 10000; then
+        echo "The tray host did not take its selection:" >&2
+        cat "$workdir/trayer.log" >&2
+        exit 1
+    fi
 fi
 
 TX_TEST_DISPLAY_UP=1 "$@"
