@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "foundation/config_store.h"
+#include "foundation/logger.h"
+#include "protocol/project_state.h"
+#include "ui/model/task_dialog_model.h"
+
+namespace tx {
+
+class CTray;
+
+// What the task dialog's OK and Cancel act on.
+struct TaskDialogSession {
+    ConfigStore& config;
+    Logger& log;
+    ProjectState& projects;
+    // The running session; null before the first login.
+    CTray* tray = nullptr;
+    // The data folder's "message_history.xml".
+    std::string messageHistoryFile;
+};
+
+// Where the session stands for the dialog: before logging has started is when no task was
+// confirmed since the project was chosen (the session's new-project-selected flag); no session
+// counts as before logging.
+TaskDialogMode TaskDialogModeOf(const CTray* tray);
+
+// The task OK confirms.
+struct TaskChoice {
+    // In the task list of the project being edited.
+    size_t taskIndex = 0;
+    std::string details;
+    // The reminder as the dialog shows it, the interval already checked.
+    ReminderSettings reminder;
+};
+
+// OK: stores the task reminder's keys and saves the configuration, makes the project being
+// edited current with the chosen task and its details, keeps non-empty details in the message
+// history, logs the choice and tells the session the task was confirmed. False (and nothing
+// changed but the reminder's keys) when the task is no longer in the project being edited.
+bool ConfirmTaskChoice(const TaskDialogSession& session, const TaskChoice& choice);
+
+// Cancel: with a task still to be started (before logging or during an application exception)
+// the project selection opens again; otherwise the session hears the dialog was cancelled.
+void CancelTaskChoice(CTray& tray);
+
+}  // namespace tx
