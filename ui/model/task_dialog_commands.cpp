@@ -11,6 +11,16 @@ namespace {
 constexpr int kTaskConfirmed = 1;
 constexpr int kTaskDialogCancelled = 2;
 
+bool MakeProjectBeingEdited(ProjectState& projects, const std::string& projectId) {
+    const ProjectList list = projects.projects();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].id == projectId) {
+            return projects.setProjectBeingEdited(i);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 TaskDialogMode TaskDialogModeOf(const CTray* tray) {
@@ -26,6 +36,9 @@ bool ConfirmTaskChoice(const TaskDialogSession& session, const TaskChoice& choic
     session.config.writeNumber(cfg::kTaskRemindInterval, choice.reminder.interval);
     (void)session.config.save();
 
+    if (!MakeProjectBeingEdited(session.projects, choice.projectId)) {
+        return false;
+    }
     const std::optional<ProjectRecord> project = session.projects.projectBeingEdited();
     if (!project || choice.taskIndex >= project->tasks.size() ||
         !session.projects.confirmTask(choice.taskIndex, choice.details)) {
@@ -44,11 +57,20 @@ bool ConfirmTaskChoice(const TaskDialogSession& session, const TaskChoice& choic
     return true;
 }
 
-void CancelTaskChoice(CTray& tray) {
-    if (TaskDialogModeOf(&tray).mustStart()) {
-        tray.taskDialogCancelled();
+void CancelTaskChoice(CTray* tray) {
+    if (tray == nullptr) {
+        return;
+    }
+    if (TaskDialogModeOf(tray).mustStart()) {
+        tray->taskDialogCancelled();
     } else {
-        tray.RecordActivityHandler(kTaskDialogCancelled);
+        tray->RecordActivityHandler(kTaskDialogCancelled);
+    }
+}
+
+void OpenProjectSelection(CTray* tray, int exceptionCode) {
+    if (tray != nullptr) {
+        tray->ShowSelectProjectDlg(exceptionCode);
     }
 }
 

@@ -30,7 +30,9 @@ TaskDialogMode TaskDialogModeOf(const CTray* tray);
 
 // The task OK confirms.
 struct TaskChoice {
-    // In the task list of the project being edited.
+    // The dialog's project, which becomes the project being edited, and the position of the task
+    // in its task list.
+    std::string projectId;
     size_t taskIndex = 0;
     std::string details;
     // The reminder as the dialog shows it, the interval already checked.
@@ -40,11 +42,15 @@ struct TaskChoice {
 // OK: stores the task reminder's keys and saves the configuration, makes the project being
 // edited current with the chosen task and its details, keeps non-empty details in the message
 // history, logs the choice and tells the session the task was confirmed. False (and nothing
-// changed but the reminder's keys) when the task is no longer in the project being edited.
+// changed but the reminder's keys) when the project or the task is no longer listed.
 bool ConfirmTaskChoice(const TaskDialogSession& session, const TaskChoice& choice);
 
 // Cancel: with a task still to be started (before logging or during an application exception)
 // the project selection opens again; otherwise the session hears the dialog was cancelled.
-void CancelTaskChoice(CTray& tray);
+void CancelTaskChoice(CTray* tray);
+
+// Switch Project and the failed task list: the project selection opens, refreshing its list with
+// `exceptionCode` when above 0.
+void OpenProjectSelection(CTray* tray, int exceptionCode);
 
 }  // namespace tx

@@ -81,6 +81,10 @@ ReminderSettings ReadReminderSettings(const ConfigStore& config) {
     return settings;
 }
 
+MessageBox InvalidTaskBox() {
+    return Warning("You have to select a valid task from the list. ");
+}
+
 ConfirmCheck CheckConfirm(const TaskList& tasks, std::string_view typed, bool reminderOn,
                           int interval) {
     ConfirmCheck check;
@@ -92,7 +96,7 @@ ConfirmCheck CheckConfirm(const TaskList& tasks, std::string_view typed, bool re
         }
     }
     if (!check.taskIndex) {
-        check.problem = Warning("You have to select a valid task from the list. ");
+        check.problem = InvalidTaskBox();
     } else if (interval > kMaxReminderMinutes && reminderOn) {
         check.taskIndex.reset();
         check.problem = Warning("The reminder interval cannot exceed " +

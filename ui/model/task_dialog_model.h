@@ -63,6 +63,9 @@ struct ReminderSettings {
 // `TaskRemind`/`AllowChange`, `On` and `Interval`; a stored interval of 0 counts as 30.
 ReminderSettings ReadReminderSettings(const ConfigStore& config);
 
+// "You have to select a valid task from the list. " (title "Warning").
+MessageBox InvalidTaskBox();
+
 // What OK found: the task to confirm and the interval to store, or the box to show (the dialog
 // stays).
 struct ConfirmCheck {
