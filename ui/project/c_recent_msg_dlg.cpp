@@ -40,7 +40,7 @@ CRecentMsgDlg::CRecentMsgDlg(UiContext& context, QWidget& owner, const std::stri
     search_->setPlaceholderText(QStringLiteral("Enter text to search"));
     NameControl(*search_, 1087, search_->placeholderText());
     auto* clear = new QToolButton(this);
-    clear->setIcon(QIcon(QStringLiteral(":/tx/clear-filter.svg")));
+    clear->setIcon(ArtIcon(QStringLiteral(":/tx/clear-filter.svg")));
     clear->setToolTip(QStringLiteral("Clear the search"));
     NameControl(*clear, 1239, clear->toolTip());
     searchRow->addWidget(search_, 1);

@@ -7,6 +7,16 @@
 
 #include "ui/controls/object_names.h"
 
+// The artwork is built into the windows' static library, whose resources register only when
+// asked to.
+static void RegisterArtwork() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(ui);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace tx {
 namespace {
 
@@ -69,7 +79,12 @@ void SetLinkText(QLabel& link, const QString& text) {
 }
 
 QPixmap ArtPixmap(const QString& resource, int size) {
-    return QIcon(resource).pixmap(size, size);
+    return ArtIcon(resource).pixmap(size, size);
+}
+
+QIcon ArtIcon(const QString& resource) {
+    RegisterArtwork();
+    return QIcon(resource);
 }
 
 }  // namespace tx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
@@ -23,5 +24,7 @@ void SetLinkText(QLabel& link, const QString& text);
 
 // One of the project's SVG pictures (":/tx/...") drawn at `size` × `size` pixels.
 QPixmap ArtPixmap(const QString& resource, int size);
+// The same as an icon.
+QIcon ArtIcon(const QString& resource);
 
 }  // namespace tx
