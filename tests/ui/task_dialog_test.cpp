@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "foundation/config_keys.h"
 #include "tests/support/files.h"
@@ -111,6 +112,16 @@ TEST_F(TaskDialogTest, ShowsTheProjectsTasksWithStartUntilTheSessionRuns) {
     EXPECT_TRUE(control<QPushButton>(*dialog_, 2).isEnabled());
     OpenTaskDialog(rig_.context(), owner_, dialog_, false);
     EXPECT_EQ(owner_.findChildren<CRecordActivity*>().size(), 1u);
+}
+
+TEST_F(TaskDialogTest, EscapeBeforeLoggingHasStartedGoesBackToTheProjectSelection) {
+    open();
+    rig_.ui.takeCalls();
+    static_cast<QDialog&>(*dialog_).reject();
+    run();
+    EXPECT_FALSE(dialog_);
+    EXPECT_EQ(rig_.ui.takeCalls(), std::vector<std::string>{"openProjectDialog 0"});
+    EXPECT_FALSE(rig_.client().projects().currentTask());
 }
 
 TEST_F(TaskDialogTest, TypingFiltersAndOnlyAWholeTaskNameIsAccepted) {
@@ -232,9 +243,6 @@ TEST_F(HarvestTaskDialogTest, ShowsTheBadgeAndThePrivacyModeOfTheProject) {
     ASSERT_FALSE(rig_.ui.calls.empty());
     EXPECT_EQ(rig_.ui.calls.back().rfind("openInBrowser ", 0), 0u) << rig_.ui.calls.back();
     EXPECT_NE(rig_.ui.calls.back().find("36"), std::string::npos);
-
-    rig_.client().projects().setProjectBeingEdited(0);
-    dialog_->close();
 }
 
 }  // namespace
