@@ -11,6 +11,8 @@ namespace {
 constexpr int kTaskConfirmed = 1;
 constexpr int kTaskDialogCancelled = 2;
 
+}  // namespace
+
 bool MakeProjectBeingEdited(ProjectState& projects, const std::string& projectId) {
     const ProjectList list = projects.projects();
     for (size_t i = 0; i < list.size(); ++i) {
@@ -20,8 +22,6 @@ bool MakeProjectBeingEdited(ProjectState& projects, const std::string& projectId
     }
     return false;
 }
-
-}  // namespace
 
 TaskDialogMode TaskDialogModeOf(const CTray* tray) {
     if (tray == nullptr) {

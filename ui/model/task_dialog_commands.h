@@ -28,6 +28,9 @@ struct TaskDialogSession {
 // counts as before logging.
 TaskDialogMode TaskDialogModeOf(const CTray* tray);
 
+// Makes the listed project with `projectId` the project being edited; false when none is.
+bool MakeProjectBeingEdited(ProjectState& projects, const std::string& projectId);
+
 // The task OK confirms.
 struct TaskChoice {
     // The dialog's project, which becomes the project being edited, and the position of the task

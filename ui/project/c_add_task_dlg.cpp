@@ -15,6 +15,7 @@
 #include "foundation/ascii_text.h"
 #include "foundation/client_startup.h"
 #include "ui/controls/object_names.h"
+#include "ui/model/task_dialog_commands.h"
 #include "ui/model/task_dialog_model.h"
 #include "ui/project/dialog_look.h"
 
@@ -22,16 +23,6 @@ namespace tx {
 namespace {
 
 constexpr int kDialogId = 257;
-
-bool MakeProjectBeingEdited(ProjectState& projects, const std::string& projectId) {
-    const ProjectList list = projects.projects();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].id == projectId) {
-            return projects.setProjectBeingEdited(i);
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
