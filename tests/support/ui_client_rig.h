@@ -18,7 +18,7 @@
 #include "tests/support/scripted_session_seams.h"
 #include "tests/support/startup_machine.h"
 #include "tests/support/virtual_event_loop.h"
-#include "ui/engine_tray.h"
+#include "engine/ctray.h"
 #include "ui/ui_context.h"
 
 namespace tx::test {

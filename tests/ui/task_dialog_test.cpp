@@ -1,5 +1,4 @@
 // The Qt headers would otherwise turn the session's `slots` member into nothing.
-#define QT_NO_KEYWORDS
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -202,7 +202,7 @@ TEST_F(TaskDialogTest, RecentMessagesShowEachTextOnceOnOneLineAndFillTheDetails)
 
 TEST_F(TaskDialogTest, AddTaskRefusesA129CharacterNameAndCreatesA128CharacterOne) {
     open();
-    Q_EMIT control<QLabel>(*dialog_, 1204).linkActivated("#");
+    QTest::mouseClick(&control<QLabel>(*dialog_, 1204), Qt::LeftButton);
     QPointer<QDialog> add = dialog_->findChild<QDialog*>("dlg257");
     ASSERT_NE(add, nullptr);
     control<QLineEdit>(*add, 1087).setText(QString(129, 'n'));
@@ -239,7 +239,7 @@ TEST_F(HarvestTaskDialogTest, ShowsTheBadgeAndThePrivacyModeOfTheProject) {
               "(Click the link to change the privacy setting.)");
     EXPECT_FALSE(control<QLabel>(*dialog_, 1204).isEnabled());
 
-    Q_EMIT privacy.linkActivated("#");
+    QTest::mouseClick(&privacy, Qt::LeftButton);
     ASSERT_FALSE(rig_.ui.calls.empty());
     EXPECT_EQ(rig_.ui.calls.back().rfind("openInBrowser ", 0), 0u) << rig_.ui.calls.back();
     EXPECT_NE(rig_.ui.calls.back().find("36"), std::string::npos);

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "ui/controls/object_names.h"
+
 namespace tx {
 
 LinkLabel::LinkLabel(const QString& text, int pointSize, QWidget* parent) : QLabel(text, parent) {
@@ -17,9 +19,25 @@ LinkLabel::LinkLabel(const QString& text, int pointSize, QWidget* parent) : QLab
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void LinkLabel::setLinkText(const QString& text) {
+    setText(text);
+    setAccessibleName(text);
+}
+
+LinkLabel* MakeLink(QWidget& parent, const QString& text, int id, const QString& tooltip,
+                    int pointSize, std::function<void()> clicked) {
+    auto* link = new LinkLabel(text, pointSize, &parent);
+    NameControl(*link, id, text);
+    if (!tooltip.isEmpty()) {
+        link->setToolTip(tooltip);
+    }
+    QObject::connect(link, &LinkLabel::clicked, link, std::move(clicked));
+    return link;
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit clicked();
+        Q_EMIT clicked();
         return;
     }
     QLabel::mouseReleaseEvent(event);
@@ -28,7 +46,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 void LinkLabel::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
         event->key() == Qt::Key_Space) {
-        emit clicked();
+        Q_EMIT clicked();
         return;
     }
     QLabel::keyPressEvent(event);

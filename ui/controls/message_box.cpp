@@ -33,9 +33,8 @@ BoxAnswer AnswerOf(const MessageBox& box, int result) {
 
 QMessageBox* OpenMessageBox(QWidget* parent, const MessageBox& box, EventLoop& loop,
                             std::function<void(BoxAnswer)> onAnswer) {
-    const QMessageBox::StandardButtons buttons = box.buttons == BoxButtons::Ok
-                                                     ? QMessageBox::Ok
-                                                     : QMessageBox::Yes | QMessageBox::No;
+    const QMessageBox::StandardButtons buttons =
+        box.buttons == BoxButtons::Ok ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No;
     auto* shown = new QMessageBox(IconOf(box.icon), Q(box.caption), Q(box.text), buttons, parent);
     shown->setObjectName(QStringLiteral("messageBox"));
     shown->setAttribute(Qt::WA_DeleteOnClose);

@@ -15,4 +15,13 @@ void EnsureUiResources() {
     std::call_once(registered, RegisterUiResources);
 }
 
+QIcon ArtIcon(const QString& resource) {
+    EnsureUiResources();
+    return QIcon(resource);
+}
+
+QPixmap ArtPixmap(const QString& resource, int size) {
+    return ArtIcon(resource).pixmap(size, size);
+}
+
 }  // namespace tx

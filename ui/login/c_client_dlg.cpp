@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "engine/client_assembly.h"
+#include "engine/ctray.h"
 #include "foundation/ascii_text.h"
 #include "foundation/client_startup.h"
 #include "foundation/login_info.h"
@@ -18,7 +19,6 @@
 #include "ui/controls/dialog_look.h"
 #include "ui/controls/link_label.h"
 #include "ui/controls/object_names.h"
-#include "ui/engine_tray.h"
 
 namespace tx {
 namespace {

@@ -14,10 +14,12 @@
 #include "engine/tray_session_link.h"
 #include "foundation/ascii_text.h"
 #include "foundation/client_startup.h"
+#include "ui/controls/dialog_look.h"
+#include "ui/controls/link_label.h"
 #include "ui/controls/object_names.h"
+#include "ui/controls/ui_resources.h"
 #include "ui/model/task_dialog_commands.h"
 #include "ui/model/task_dialog_model.h"
-#include "ui/project/dialog_look.h"
 
 namespace tx {
 namespace {

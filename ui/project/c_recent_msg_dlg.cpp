@@ -10,9 +10,11 @@
 #include <utility>
 
 #include "foundation/client_startup.h"
+#include "ui/controls/dialog_look.h"
+#include "ui/controls/link_label.h"
 #include "ui/controls/object_names.h"
+#include "ui/controls/ui_resources.h"
 #include "ui/model/message_history.h"
-#include "ui/project/dialog_look.h"
 
 namespace tx {
 namespace {

@@ -20,11 +20,13 @@
 #include "engine/project_request_steps.h"
 #include "engine/tray_session_link.h"
 #include "foundation/client_startup.h"
+#include "ui/controls/dialog_look.h"
+#include "ui/controls/link_label.h"
 #include "ui/controls/object_names.h"
+#include "ui/controls/ui_resources.h"
 #include "ui/model/task_dialog_commands.h"
 #include "ui/project/c_add_task_dlg.h"
 #include "ui/project/c_recent_msg_dlg.h"
-#include "ui/project/dialog_look.h"
 
 namespace tx {
 
@@ -317,7 +319,7 @@ void CRecordActivity::showProject(const ProjectRecord& record) {
                                       16));
     privacyIcon_->setProperty("icon", privacy.icon);
     privacyIcon_->setToolTip(Q(privacy.tooltip));
-    SetLinkText(*privacyLink_, Q(privacy.label));
+    privacyLink_->setLinkText(Q(privacy.label));
     privacyLink_->setToolTip(Q(privacy.tooltip));
     addTaskLink_->setEnabled(record.settings.canAddTasks);
 }

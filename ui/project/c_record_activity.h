@@ -22,6 +22,8 @@ class QSpinBox;
 
 namespace tx {
 
+class LinkLabel;
+
 class CAddTaskDlg;
 class CRecentMsgDlg;
 class ProjectRequestSteps;
@@ -100,8 +102,8 @@ class CRecordActivity final : public QDialog {
 
     QLabel* projectName_ = nullptr;
     TaskCombo* taskCombo_ = nullptr;
-    QLabel* refreshLink_ = nullptr;
-    QLabel* addTaskLink_ = nullptr;
+    LinkLabel* refreshLink_ = nullptr;
+    LinkLabel* addTaskLink_ = nullptr;
     QPushButton* recentButton_ = nullptr;
     QPlainTextEdit* detailsEdit_ = nullptr;
     QCheckBox* remindCheck_ = nullptr;
@@ -109,7 +111,7 @@ class CRecordActivity final : public QDialog {
     QSpinBox* intervalSpin_ = nullptr;
     QLabel* minutesLabel_ = nullptr;
     QLabel* privacyIcon_ = nullptr;
-    QLabel* privacyLink_ = nullptr;
+    LinkLabel* privacyLink_ = nullptr;
     QLabel* badge_ = nullptr;
     QPushButton* switchButton_ = nullptr;
     QPushButton* okButton_ = nullptr;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/client_assembly.h"
+#include "engine/ctray.h"
 #include "engine/tray_session_link.h"
 #include "foundation/client_startup.h"
 #include "foundation/config_keys.h"
@@ -18,7 +19,6 @@
 #include "ui/controls/link_label.h"
 #include "ui/controls/object_names.h"
 #include "ui/controls/ui_resources.h"
-#include "ui/engine_tray.h"
 
 namespace tx {
 namespace {
