@@ -169,6 +169,13 @@ TEST(TrayMenuModel, OpensOnlyWithAProjectAndWithoutAShutdownMessage) {
     EXPECT_FALSE(TrayMenuOpens(true, true));
 }
 
+TEST(TrayMenuModel, SiteNameIsTheDispatchersHost) {
+    EXPECT_EQ(SiteName("https://time.example.com/vud3/dispatcher.php"), "time.example.com");
+    EXPECT_EQ(SiteName("http://127.0.0.1:18443/vud3/dispatcher.php"), "127.0.0.1");
+    EXPECT_EQ(SiteName("time.example.com"), "time.example.com");
+    EXPECT_EQ(SiteName(""), "");
+}
+
 TEST(TrayMenuModel, ProjectCommandsStandForPositionsUpTo33000) {
     EXPECT_EQ(ProjectEntryPosition(32900), 0u);
     EXPECT_EQ(ProjectEntryPosition(32905), 5u);

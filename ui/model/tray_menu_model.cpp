@@ -70,6 +70,14 @@ std::string ProjectEntryText(const ProjectRecord& project) {
     return project.name + " (" + project.type + " project)";
 }
 
+std::string SiteName(std::string_view address) {
+    const size_t scheme = address.find("://");
+    if (scheme != std::string_view::npos) {
+        address.remove_prefix(scheme + 3);
+    }
+    return std::string(address.substr(0, address.find_first_of(":/")));
+}
+
 TrayMenu BuildTrayMenu(const TrayMenuInputs& in) {
     TrayMenu menu;
     TrayMenuRow goTo{Kind::SubMenu, tray_cmd::kGoTo, "Go to " + in.siteName, true, false, {}};

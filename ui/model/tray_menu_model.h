@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/project_list.h"
@@ -72,6 +73,10 @@ bool TrayMenuOpens(bool shutDownBySystemMessage, bool projectSelected);
 
 // The project entry's text: the name for native projects, "<name> (<type> project)" otherwise.
 std::string ProjectEntryText(const ProjectRecord& project);
+
+// The web site name the "Go to" sub-menu names: the host of the service's dispatcher address,
+// without scheme, port or path.
+std::string SiteName(std::string_view dispatcherAddress);
 
 // The rows of menu 132 in order, with texts and enabled states.
 TrayMenu BuildTrayMenu(const TrayMenuInputs& inputs);
