@@ -19,6 +19,7 @@
 #include "ui/reminders/c_suspend_remind.h"
 #include "ui/status/c_status_dialog.h"
 #include "ui/ui_context.h"
+#include "ui/ui_resources.h"
 
 namespace tx {
 namespace {
@@ -39,6 +40,7 @@ TrayPresenter::TrayPresenter(UiContext& context, QWidget& owner,
       owner_(owner),
       probe_(std::move(probe)),
       watch_(context.loop, *probe_, [this](TrayHost host) { createIcon(host); }) {
+    ::InitUiResources();
     watch_.start();
 }
 
@@ -274,7 +276,20 @@ void TrayPresenter::updateTask() {
     context_.loop.post([&client] { OpenSessionTaskDialog(client); });
 }
 
+void TrayPresenter::forgetClosedWindows() {
+    if (strip_ && !strip_->isVisible()) {
+        strip_.clear();
+    }
+    if (suspend_ && !suspend_->isVisible()) {
+        suspend_.clear();
+    }
+    if (about_ && !about_->isVisible()) {
+        about_.clear();
+    }
+}
+
 void TrayPresenter::openSuspendDialog() {
+    forgetClosedWindows();
     if (!suspend_) {
         suspend_ = new CSuspendRemind(context_, owner_);
     }
@@ -286,10 +301,12 @@ void TrayPresenter::openSuspendDialog() {
 void TrayPresenter::closeSuspendWindows() {
     if (suspend_) {
         suspend_->close();
+        suspend_.clear();
     }
 }
 
 void TrayPresenter::openAbout() {
+    forgetClosedWindows();
     if (!about_) {
         const QString product = Q(context_.state.settings.productName);
         about_ = new QMessageBox(QMessageBox::Information, product,
@@ -341,6 +358,7 @@ void TrayPresenter::showStrip(const std::string& notice, int seconds) {
     const StatusStripContent content = StatusStripContents(
         {context_.state.settings.productName, notice, suspended(), project ? project->name : "",
          task ? task->name : "", widget.has_value()});
+    forgetClosedWindows();
     if (!strip_) {
         strip_ = new CStatusDialog(context_, owner_, [this] { togglePin(); });
         context_.state.logs->main("StatusDialog", "Showing Status dialog");
@@ -363,6 +381,7 @@ void TrayPresenter::showStatusWindow() {
 void TrayPresenter::closeStatusWindow() {
     if (strip_) {
         strip_->close();
+        strip_.clear();
     }
 }
 

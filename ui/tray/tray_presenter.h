@@ -86,6 +86,8 @@ class TrayPresenter final : public QObject {
     void showStrip(const std::string& notice, int seconds);
     std::optional<QRect> timeWidget() const;
     void togglePin();
+    // Forgets windows that closed and wait for their deletion, so none is shown again.
+    void forgetClosedWindows();
 
     UiContext& context_;
     QWidget& owner_;
