@@ -146,32 +146,37 @@ void TrayPresenter::fillMenu(QMenu& menu, const std::vector<TrayMenuRow>& rows) 
     }
 }
 
-std::unique_ptr<QMenu> TrayPresenter::buildMenu() {
+bool TrayPresenter::menuOpens() const {
     const bool shutDown = context_.client.options().sysMessageShutdown == 1;
-    if (!TrayMenuOpens(shutDown, context_.client.projects().currentProject().has_value())) {
-        return nullptr;
-    }
+    return TrayMenuOpens(shutDown, context_.client.projects().currentProject().has_value());
+}
+
+std::unique_ptr<QMenu> TrayPresenter::renderMenu(const TrayMenu& model) {
     auto menu = std::make_unique<QMenu>(&owner_);
     menu->setObjectName(QStringLiteral("menu132"));
-    fillMenu(*menu, BuildTrayMenu(menuInputs()).rows);
+    fillMenu(*menu, model.rows);
     return menu;
 }
 
+std::unique_ptr<QMenu> TrayPresenter::buildMenu() {
+    return menuOpens() ? renderMenu(BuildTrayMenu(menuInputs())) : nullptr;
+}
+
 void TrayPresenter::openContextMenu() {
-    std::unique_ptr<QMenu> menu = buildMenu();
-    if (!menu) {
+    if (!menuOpens()) {
         return;
     }
     if (!pinned_) {
         closeStatusWindow();
     }
-    if (!BuildTrayMenu(menuInputs()).shown) {
+    const TrayMenu model = BuildTrayMenu(menuInputs());
+    if (!model.shown) {
         return;
     }
     if (shownMenu_) {
         shownMenu_->deleteLater();
     }
-    shownMenu_ = menu.release();
+    shownMenu_ = renderMenu(model).release();
     QMenu* shown = shownMenu_;
     connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
     shown->popup(QCursor::pos());

@@ -73,6 +73,8 @@ class TrayPresenter final : public QObject {
     void applyIcon();
     bool suspended() const;
     TrayMenuInputs menuInputs() const;
+    bool menuOpens() const;
+    std::unique_ptr<QMenu> renderMenu(const TrayMenu& model);
     void fillMenu(QMenu& menu, const std::vector<TrayMenuRow>& rows);
     void openContextMenu();
     void doubleClickAction();
