@@ -60,11 +60,25 @@ void MoveToSecretStore(ConfigStore& config, SecretStore& secrets, const char* ki
 
 }  // namespace
 
-LoginInfo ReadLoginInfo(ConfigStore& config, SecretStore& secrets, Logger& log) {
+LoginInfo ReadLoginName(const ConfigStore& config) {
     LoginInfo info;
     info.userName = config.read(cfg::kLoginUserName);
     info.rememberPassword =
         config.readYesNo(cfg::kLoginRememberPassword, cfg::kDefaultRememberPassword);
+    return info;
+}
+
+bool HasLegacyLoginPassword(const ConfigStore& config) {
+    return LegacyLoginPassword(config).has_value();
+}
+
+std::string RememberedLoginPassword(const SecretStore& secrets, const std::string& userName,
+                                    Logger& log) {
+    return StoredSecret(secrets, kLoginSecretKind, userName, log).value_or(std::string());
+}
+
+LoginInfo ReadLoginInfo(ConfigStore& config, SecretStore& secrets, Logger& log) {
+    LoginInfo info = ReadLoginName(config);
     if (const std::optional<std::string> legacy = LegacyLoginPassword(config)) {
         // An unticked box means the old password was not to be remembered: drop it.
         MoveToSecretStore(config, secrets, kLoginSecretKind, info.userName,
@@ -76,8 +90,7 @@ LoginInfo ReadLoginInfo(ConfigStore& config, SecretStore& secrets, Logger& log) 
         }
     }
     if (info.rememberPassword) {
-        info.password =
-            StoredSecret(secrets, kLoginSecretKind, info.userName, log).value_or(std::string());
+        info.password = RememberedLoginPassword(secrets, info.userName, log);
     }
     return info;
 }

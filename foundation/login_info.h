@@ -23,6 +23,16 @@ inline constexpr const char* kProxySecretKind = "proxy";
 // moved to the secret store (when one is available) and removed from the file.
 LoginInfo ReadLoginInfo(ConfigStore& config, SecretStore& secrets, Logger& log);
 
+// The same in two halves, so that a window can show the name at once and fetch the password
+// off its thread: the values in the configuration (no password), whether an older version left a
+// password in the file (then ReadLoginInfo moves it, on the caller's thread), and the remembered
+// password of `userName` from the secret store, empty when there is none or no store (may wait
+// for the desktop's secret service).
+LoginInfo ReadLoginName(const ConfigStore& config);
+bool HasLegacyLoginPassword(const ConfigStore& config);
+std::string RememberedLoginPassword(const SecretStore& secrets, const std::string& userName,
+                                    Logger& log);
+
 // Stores the values after a successful login and saves the configuration. The password is kept
 // in the secret store only while "remember" is ticked; unticking erases it.
 void SaveLoginInfo(ConfigStore& config, SecretStore& secrets, const LoginInfo& info, Logger& log);

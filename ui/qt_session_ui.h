@@ -8,6 +8,8 @@
 
 #include "engine/session_ui.h"
 #include "ui/open_windows.h"
+#include "ui/project/c_record_activity.h"
+#include "ui/project/c_select_project_dlg.h"
 #include "ui/ui_context.h"
 
 class QMessageBox;
@@ -16,8 +18,6 @@ class QWidget;
 namespace tx {
 
 class CClientDlg;
-class CRecordActivity;
-class CSelectProjectDlg;
 class IdleCheckWindow;
 class TrayPresenter;
 

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "foundation/config_keys.h"
+#include "foundation/login_info.h"
 #include "tests/support/ui_client_rig.h"
 #include "ui/controls/object_names.h"
 
@@ -60,11 +62,27 @@ TEST_F(LoginDialog, RememberPasswordNeedsASecretService) {
     test::MemorySecretStore none(false);
     UiContext context{rig.loop, rig.state(), none, rig.client(), rig.tasks, rig.ui};
     CClientDlg withoutSecrets(context, windows);
+    rig.loop.advance(std::chrono::seconds(0));
     auto* remember = withoutSecrets.findChild<QCheckBox*>("id1041");
     EXPECT_FALSE(remember->isEnabled());
     EXPECT_FALSE(remember->isChecked());
     EXPECT_FALSE(remember->toolTip().isEmpty());
     EXPECT_EQ(remember->accessibleDescription(), remember->toolTip());
+}
+
+// The dialog shows the stored name at once; the remembered password arrives from the Secret
+// Service as a later step, so the first paint never waits for the desktop's secret service.
+TEST_F(LoginDialog, TheRememberedPasswordArrivesAfterTheDialogIsUp) {
+    rig.config().write(cfg::kLoginUserName, test::kUiRigUser);
+    rig.config().writeYesNo(cfg::kLoginRememberPassword, true);
+    ASSERT_TRUE(rig.secrets.store(kLoginSecretKind, test::kUiRigUser, "kept"));
+    CClientDlg remembered(rig.context(), windows);
+    auto* password = remembered.findChild<QLineEdit*>("id1003");
+    EXPECT_EQ(remembered.findChild<QLineEdit*>("id1031")->text(), QString(test::kUiRigUser));
+    EXPECT_TRUE(password->text().isEmpty());
+    rig.loop.advance(std::chrono::seconds(0));
+    EXPECT_EQ(password->text(), QStringLiteral("kept"));
+    EXPECT_TRUE(remembered.findChild<QCheckBox*>("id1041")->isChecked());
 }
 
 TEST_F(LoginDialog, ValidatesTheUserNameBeforeLoggingIn) {

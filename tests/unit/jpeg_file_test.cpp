@@ -123,12 +123,11 @@ TEST_F(JpegFileTest, DamagedOrForeignDataIsRefused) {
 std::vector<uint8_t> JpegHeaderDeclaring(int width, int height) {
     const auto hi = [](int v) { return static_cast<uint8_t>(v >> 8); };
     const auto lo = [](int v) { return static_cast<uint8_t>(v); };
-    return {
-        0xFF, 0xD8,  // start of image
-        0xFF, 0xC0, 0,    11, 8, hi(height), lo(height), hi(width), lo(width), 1,  1, 0x11,
-        0,    0xFF, 0xDA, 0,  8, 1,          1,          0,         0,         63, 0,  // start of
-                                                                                       // scan
-        0xFF, 0xD9};
+    return {0xFF, 0xD8,  // start of image
+            0xFF, 0xC0, 0, 11, 8, hi(height), lo(height), hi(width), lo(width), 1, 1, 0x11, 0, 0xFF,
+            0xDA, 0, 8, 1, 1, 0, 0, 63, 0,  // start of
+                                            // scan
+            0xFF, 0xD9};
 }
 
 TEST_F(JpegFileTest, ImagesLargerThanAnyScreenAreRefusedBeforeDecoding) {

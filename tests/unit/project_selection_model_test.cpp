@@ -33,7 +33,7 @@ TEST(ProjectSelectionModel, EntryTexts) {
          "A\n" + std::string(79, 'd') + "\u00e9..."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ProjectEntryText(c.project), c.text) << c.project.name;
+        EXPECT_EQ(ProjectListEntryText(c.project), c.text) << c.project.name;
     }
 }
 

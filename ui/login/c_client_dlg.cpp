@@ -7,11 +7,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "engine/client_assembly.h"
 #include "engine/ctray.h"
+#include "engine/work_then_step.h"
 #include "foundation/ascii_text.h"
 #include "foundation/client_startup.h"
 #include "foundation/login_info.h"
@@ -133,19 +135,61 @@ void CClientDlg::buildControls() {
     setTabOrder(userName_, password_);
 }
 
-// The stored name and, when it is to be remembered, the password from the Secret Service.
+// The stored name at once; whether a Secret Service runs and the remembered password come from a
+// worker, so the dialog shows before the desktop's secret service has answered. (A password an
+// older version left in the file is moved to the Secret Service here, once.)
 void CClientDlg::fillFromStoredLogin() {
-    const LoginInfo stored =
-        ReadLoginInfo(*context_.state.config, context_.secrets, *context_.state.logs);
+    ConfigStore& config = *context_.state.config;
+    if (HasLegacyLoginPassword(config)) {
+        const LoginInfo stored = ReadLoginInfo(config, context_.secrets, *context_.state.logs);
+        showStoredLogin(stored);
+        secretsAsked(context_.secrets.available(), stored.userName, stored.password);
+        return;
+    }
+    const LoginInfo stored = ReadLoginName(config);
+    showStoredLogin(stored);
+    struct Answer {
+        bool available = false;
+        std::string password;
+    };
+    SecretStore& secrets = context_.secrets;
+    Logger& log = *context_.state.logs;
+    const std::string name = stored.userName;
+    const bool remembered = stored.rememberPassword;
+    RunWorkThenStep(
+        context_.tasks, context_.loop,
+        [&secrets, &log, name, remembered] {
+            Answer answer{secrets.available(), {}};
+            if (answer.available && remembered) {
+                answer.password = RememberedLoginPassword(secrets, name, log);
+            }
+            return answer;
+        },
+        [dialog = QPointer<CClientDlg>(this), name](const Answer& answer) {
+            if (dialog) {
+                dialog->secretsAsked(answer.available, name, answer.password);
+            }
+        });
+}
+
+void CClientDlg::showStoredLogin(const LoginInfo& stored) {
     userName_->setText(Q(stored.userName));
-    password_->setText(Q(stored.password));
     remember_->setChecked(stored.rememberPassword);
+}
+
+// The remembered password fills the field unless the person has typed something meanwhile.
+void CClientDlg::secretsAsked(bool available, const std::string& userName,
+                              const std::string& password) {
+    secretsAvailable_ = available;
+    if (!password.empty() && password_->text().isEmpty() && S(userName_->text()) == userName) {
+        password_->setText(Q(password));
+    }
     offerRememberPassword();
 }
 
 // Without a Secret Service nothing can be remembered: the box says why instead.
 void CClientDlg::offerRememberPassword() {
-    if (context_.secrets.available()) {
+    if (secretsAvailable_) {
         remember_->setToolTip(QString::fromUtf8(kRememberTip));
         return;
     }
@@ -188,7 +232,7 @@ void CClientDlg::logOut() {
 void CClientDlg::setControlsEnabled(bool enabled) {
     userName_->setEnabled(enabled);
     password_->setEnabled(enabled);
-    remember_->setEnabled(enabled && context_.secrets.available());
+    remember_->setEnabled(enabled && secretsAvailable_);
     logInButton_->setEnabled(enabled);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/login_dialog_view.h"
 #include "engine/login_flow.h"
+#include "foundation/login_info.h"
 #include "foundation/server_info.h"
 #include "ui/open_windows.h"
 #include "ui/ui_context.h"
@@ -18,7 +19,7 @@ namespace tx {
 // The login dialog (dialog 102), the root window of the program: it lives for the whole process
 // and hides once logged in. "Log In" runs the login flow, whose network work goes to the task
 // runner; Cancel and closing the window end the program. Constructing it reads only the stored
-// login data (the remembered password from the Secret Service): no request runs before it shows.
+// login name; the Secret Service is asked off the GUI thread, and no request runs before it shows.
 class CClientDlg final : public QDialog, public LoginDialogView {
     Q_OBJECT
 
@@ -42,6 +43,8 @@ class CClientDlg final : public QDialog, public LoginDialogView {
   private:
     void buildControls();
     void fillFromStoredLogin();
+    void showStoredLogin(const LoginInfo& stored);
+    void secretsAsked(bool available, const std::string& userName, const std::string& password);
     void offerRememberPassword();
     void logIn();
     void openPasswordRetrieval();
@@ -58,6 +61,8 @@ class CClientDlg final : public QDialog, public LoginDialogView {
     QCheckBox* remember_ = nullptr;
     QPushButton* logInButton_ = nullptr;
     bool waitCursor_ = false;
+    // Until the worker has asked, a Secret Service is taken to be there.
+    bool secretsAvailable_ = true;
     // The name and password of the login under way, for the session it starts.
     std::string loginUser_;
     std::string loginPassword_;

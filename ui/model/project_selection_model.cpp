@@ -19,7 +19,7 @@ std::optional<size_t> FindProject(const ProjectList& list, std::string_view id) 
 
 }  // namespace
 
-std::string ProjectEntryText(const ProjectRecord& project) {
+std::string ProjectListEntryText(const ProjectRecord& project) {
     std::string text = project.name;
     if (project.type == kNativeType) {
         if (!project.active) {
@@ -39,7 +39,7 @@ std::vector<ProjectEntry> ProjectEntries(const ProjectList& list) {
     std::vector<ProjectEntry> entries;
     entries.reserve(list.size());
     for (const ProjectRecord& project : list) {
-        entries.push_back({ProjectEntryText(project), !project.active});
+        entries.push_back({ProjectListEntryText(project), !project.active});
     }
     return entries;
 }

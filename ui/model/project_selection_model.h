@@ -31,7 +31,7 @@ inline constexpr size_t kProjectDescriptionChars = 80;
 
 // "name" (with " (Inactive)" for an inactive one) for a native project, "name (Type project)"
 // otherwise; then a line break and the description on one line, cut.
-std::string ProjectEntryText(const ProjectRecord& project);
+std::string ProjectListEntryText(const ProjectRecord& project);
 std::vector<ProjectEntry> ProjectEntries(const ProjectList& list);
 
 // The stored default project (DefaultProject/On and DefaultProject/ID).

@@ -20,7 +20,7 @@ TrayMenuRow ProjectMenu(const TrayMenuInputs& in) {
     TrayMenuRow menu{Kind::SubMenu, tray_cmd::kProjectMenu, "Project <>", !in.suspended, false, {}};
     for (size_t at = 0; at < in.projects.size(); ++at) {
         TrayMenuRow entry = Command(tray_cmd::kFirstProject + static_cast<int>(at),
-                                    ProjectEntryText(in.projects[at]));
+                                    TrayProjectEntryText(in.projects[at]));
         entry.checked = in.currentProject == at;
         if (entry.checked) {
             menu.text = "Project: " + entry.text;
@@ -63,7 +63,7 @@ bool TrayMenuOpens(bool shutDownBySystemMessage, bool projectSelected) {
     return !shutDownBySystemMessage && projectSelected;
 }
 
-std::string ProjectEntryText(const ProjectRecord& project) {
+std::string TrayProjectEntryText(const ProjectRecord& project) {
     if (project.type == "native") {
         return project.name;
     }

@@ -72,7 +72,7 @@ struct TrayMenu {
 bool TrayMenuOpens(bool shutDownBySystemMessage, bool projectSelected);
 
 // The project entry's text: the name for native projects, "<name> (<type> project)" otherwise.
-std::string ProjectEntryText(const ProjectRecord& project);
+std::string TrayProjectEntryText(const ProjectRecord& project);
 
 // The web site name the "Go to" sub-menu names: the host of the service's dispatcher address,
 // without scheme, port or path.

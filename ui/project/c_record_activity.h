@@ -51,6 +51,10 @@ class CRecordActivity final : public QDialog {
 
     const std::string& projectId() const { return projectId_; }
 
+    // Closes the dialog without an answer, also while it must not be cancelled: the session
+    // closed it (suspended, an exception), so nothing is reported back.
+    void finish();
+
   protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
@@ -81,8 +85,6 @@ class CRecordActivity final : public QDialog {
     void addTask();
     void showRecentMessages();
     void openPrivacySettings();
-    // Closes the dialog, also while it must not be cancelled.
-    void finish();
 
     UiContext& context_;
     TaskDialogMode mode_;

@@ -18,7 +18,7 @@
 #include "ui/model/suspend_reminder_choices.h"
 #include "ui/model/tray_session.h"
 #include "ui/ui_context.h"
-#include "ui/ui_resources.h"
+#include "ui/controls/ui_resources.h"
 
 namespace tx {
 namespace {
@@ -35,7 +35,7 @@ constexpr int kCancel = 2;
 
 CSuspendRemind::CSuspendRemind(UiContext& context, QWidget& owner)
     : QDialog(&owner, Qt::Dialog | Qt::WindowStaysOnTopHint), context_(context) {
-    ::InitUiResources();
+    EnsureUiResources();
     setObjectName(WindowName(kDialog));
     setWindowTitle(QStringLiteral("Confirmation"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -14,7 +14,7 @@
 #include "engine/event_loop.h"
 #include "ui/controls/object_names.h"
 #include "ui/ui_context.h"
-#include "ui/ui_resources.h"
+#include "ui/controls/ui_resources.h"
 #include "ui/ui_timer_ids.h"
 
 namespace tx {
@@ -51,7 +51,7 @@ CStatusDialog::CStatusDialog(UiContext& context, QWidget& owner, std::function<v
                           Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint),
       context_(context),
       pinToggled_(std::move(pinToggled)) {
-    ::InitUiResources();
+    EnsureUiResources();
     setObjectName(WindowName(kDialog));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -19,7 +19,7 @@
 #include "ui/reminders/c_suspend_remind.h"
 #include "ui/status/c_status_dialog.h"
 #include "ui/ui_context.h"
-#include "ui/ui_resources.h"
+#include "ui/controls/ui_resources.h"
 
 namespace tx {
 namespace {
@@ -40,7 +40,7 @@ TrayPresenter::TrayPresenter(UiContext& context, QWidget& owner,
       owner_(owner),
       probe_(std::move(probe)),
       watch_(context.loop, *probe_, [this](TrayHost host) { createIcon(host); }) {
-    ::InitUiResources();
+    EnsureUiResources();
     watch_.start();
 }
 

@@ -13,6 +13,8 @@
 #include "engine/session_ui.h"
 #include "protocol/web_page_links.h"
 #include "ui/model/tray_menu_model.h"
+#include "ui/reminders/c_suspend_remind.h"
+#include "ui/status/c_status_dialog.h"
 #include "ui/tray/tray_host_watch.h"
 
 class QMenu;
@@ -20,8 +22,6 @@ class QWidget;
 
 namespace tx {
 
-class CStatusDialog;
-class CSuspendRemind;
 struct UiContext;
 
 // The session's face in the tray: the icon (once a tray host is there) with its tooltip, menu 132

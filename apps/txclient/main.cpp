@@ -1,0 +1,107 @@
+// txclient: the desktop client. The start-up of the process, then the login dialog for its whole
+// life; the session runs on Qt's loop once a login succeeded.
+
+#include <signal.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/client_assembly.h"
+#include "engine/server_clock.h"
+#include "engine/thread_task_runner.h"
+#include "foundation/client_startup.h"
+#include "foundation/helper_environment.h"
+#include "foundation/late_logger.h"
+#include "platform/executable_path.h"
+#include "platform/folders.h"
+#include "platform/x11/x11_desktop.h"
+#include "protocol/deployment_settings.h"
+#include "ui/controls/object_names.h"
+#include "ui/login/c_client_dlg.h"
+#include "ui/qt_event_loop.h"
+#include "ui/qt_session_ui.h"
+
+namespace tx {
+namespace {
+
+// Before the application object: the work area as the window manager says (Qt ignores a panel's
+// strut with two monitors otherwise), and X11 under a Wayland session, where screenshots and
+// input counting need XWayland.
+void ChooseQtPlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_RELY_ON_NET_WORKAREA_ATOM")) {
+        qputenv("QT_RELY_ON_NET_WORKAREA_ATOM", "1");
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
+
+bool WaylandSession() {
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+}
+
+// Shows `text` with OK only; the program ends once it has been closed.
+int ShowAndEnd(QApplication& application, const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tembrix Client"), Q(text),
+                    QMessageBox::Ok);
+    QObject::connect(&box, &QMessageBox::finished, &application, &QApplication::quit);
+    box.show();
+    QApplication::exec();
+    return 1;
+}
+
+int Run(QApplication& application) {
+    SystemClock clock;
+    LateLogger lateLogs;
+    ServerClock serverClock(clock, lateLogs);
+    LinuxSystemInfo system;
+    XdgFolders folders;
+    ClientStartup startup(StartupEnvironment{folders, system, clock, serverClock, ExecutablePath(),
+                                             "config.ini.xml", BuiltInServers{}});
+    if (startup.run() != StartupOutcome::Ready) {
+        return ShowAndEnd(application, startup.message());
+    }
+    ClientState& state = startup.state();
+    lateLogs.open(*state.logs);
+    PassServerSettingsToHelpers(*state.config);
+    X11Desktop desktop;
+    if (const Status opened = desktop.open(); !opened) {
+        return ShowAndEnd(application, "The display cannot be used: " + opened.message());
+    }
+    const std::unique_ptr<SecretStore> secrets = MakeSystemSecretStore();
+    QtEventLoop loop;
+    ThreadTaskRunner tasks;
+    QtSessionUi ui(loop, state, *secrets, tasks);
+    ClientAssembly client(ClientProcess{state, clock, serverClock, system, *secrets, folders,
+                                        ReadDeploymentSettings(ProcessEnvironment)},
+                          ClientDesktop{desktop.foreground(), desktop.screensaver(),
+                                        &X11Desktop::screenSource, desktop.watcher()},
+                          ClientFrontEnd{loop, ui, nullptr});
+    ui.attach(client);
+    ui.loginDialog().show();
+    if (WaylandSession()) {
+        ui.showMessageBox(MessageBox{"Screenshots and the counting of keys and clicks need an X11 "
+                                     "session; under Wayland the logged screenshots may be black.",
+                                     state.settings.productName, BoxIcon::Warning, BoxButtons::Ok},
+                          {});
+    }
+    const int code = QApplication::exec();
+    tasks.joinAll();
+    client.finish();
+    return code;
+}
+
+}  // namespace
+}  // namespace tx
+
+int main(int argc, char** argv) {
+    signal(SIGPIPE, SIG_IGN);
+    tx::ChooseQtPlatform();
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    return tx::Run(application);
+}
