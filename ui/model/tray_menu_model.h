@@ -37,6 +37,7 @@ struct TrayMenuRow {
     bool enabled = true;
     bool checked = false;
     std::vector<TrayMenuRow> rows;
+    friend bool operator==(const TrayMenuRow&, const TrayMenuRow&) = default;
 };
 
 // What the menu shows of the session when it opens.
@@ -65,6 +66,7 @@ struct TrayMenu {
     std::vector<TrayMenuRow> rows;
     // False while the program is ending: the menu is built but not shown.
     bool shown = true;
+    friend bool operator==(const TrayMenu&, const TrayMenu&) = default;
 };
 
 // The right click opens the menu only with a project selected and unless the service's system

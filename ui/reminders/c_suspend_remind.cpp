@@ -78,6 +78,7 @@ void CSuspendRemind::build() {
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     NameControl(*ok, kOk, ok->text());
+    ok->setDefault(true);
     QPushButton* cancel =
         buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     NameControl(*cancel, kCancel, cancel->text());

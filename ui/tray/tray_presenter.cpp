@@ -13,13 +13,13 @@
 #include "foundation/config_keys.h"
 #include "protocol/client_version.h"
 #include "ui/controls/object_names.h"
+#include "ui/controls/ui_resources.h"
 #include "ui/model/status_strip_model.h"
 #include "ui/model/tray_session.h"
 #include "ui/model/tray_tooltip.h"
 #include "ui/reminders/c_suspend_remind.h"
 #include "ui/status/c_status_dialog.h"
 #include "ui/ui_context.h"
-#include "ui/controls/ui_resources.h"
 
 namespace tx {
 namespace {
@@ -67,10 +67,11 @@ void TrayPresenter::createIcon(TrayHost host) {
     context_.state.logs->trace("TrayHostWatch", host == TrayHost::None
                                                     ? "No tray host found: adding the icon anyway"
                                                     : "Tray host found: adding the icon");
-    icon_ = new QSystemTrayIcon(this);
-    connect(icon_, &QSystemTrayIcon::activated, this, &TrayPresenter::activated);
+    icon_ = std::make_unique<QSystemTrayIcon>();
+    connect(icon_.get(), &QSystemTrayIcon::activated, this, &TrayPresenter::activated);
     applyIcon();
     icon_->show();
+    exportMenuIfChanged();
 }
 
 void TrayPresenter::applyIcon() {
@@ -84,9 +85,13 @@ void TrayPresenter::applyIcon() {
 void TrayPresenter::update(const TrayState& state) {
     state_ = state;
     applyIcon();
+    exportMenuIfChanged();
 }
 
+// At every interval end: the slots logged, the project list and the exception may have changed
+// what the exported menu shows.
 void TrayPresenter::recreateIfGone() {
+    exportMenuIfChanged();
     if (icon_ == nullptr || icon_->isVisible()) {
         return;
     }
@@ -180,6 +185,40 @@ void TrayPresenter::openContextMenu() {
     QMenu* shown = shownMenu_;
     connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
     shown->popup(QCursor::pos());
+}
+
+void TrayPresenter::exportMenuIfChanged() {
+    if (icon_ == nullptr || host() != TrayHost::StatusNotifier) {
+        return;
+    }
+    TrayMenu model;
+    if (menuOpens()) {
+        model = BuildTrayMenu(menuInputs());
+    }
+    model.shown = model.shown && !model.rows.empty();
+    if (exportedModel_ == model) {
+        return;
+    }
+    if (!model.shown) {
+        icon_->setContextMenu(nullptr);
+        exportedMenu_.reset();
+    } else if (exportedMenu_) {
+        // The same menu, filled again: the host keeps the menu it was given.
+        for (QMenu* sub : exportedMenu_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+            sub->deleteLater();
+        }
+        exportedMenu_->clear();
+        fillMenu(*exportedMenu_, model.rows);
+    } else {
+        exportedMenu_ = renderMenu(model);
+        connect(exportedMenu_.get(), &QMenu::aboutToShow, this, [this] {
+            if (!pinned_) {
+                closeStatusWindow();
+            }
+        });
+        icon_->setContextMenu(exportedMenu_.get());
+    }
+    exportedModel_ = std::move(model);
 }
 
 // The mouse ---------------------------------------------------------------------------------
@@ -375,12 +414,16 @@ void TrayPresenter::showStrip(const std::string& notice, int seconds) {
     strip_->raise();
 }
 
+// The strip tells of a change of the session (a confirmed task, a notice), which the exported
+// menu shows too.
 void TrayPresenter::showStatusNotice(const std::string& text, int kind) {
     showStrip(text, NoticeSeconds(kind));
+    exportMenuIfChanged();
 }
 
 void TrayPresenter::showStatusWindow() {
     showStrip("", kDefaultNoticeSeconds);
+    exportMenuIfChanged();
 }
 
 void TrayPresenter::closeStatusWindow() {

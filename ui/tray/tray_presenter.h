@@ -53,7 +53,7 @@ class TrayPresenter final : public QObject {
     void setTimeWidgetLocator(std::function<std::optional<QRect>()> locate);
 
     // The icon; null until a tray host was found or the wait gave up.
-    QSystemTrayIcon* icon() const { return icon_; }
+    QSystemTrayIcon* icon() const { return icon_.get(); }
     TrayHost host() const { return watch_.host(); }
     CStatusDialog* statusStrip() const { return strip_; }
     CSuspendRemind* suspendDialog() const { return suspend_; }
@@ -77,6 +77,7 @@ class TrayPresenter final : public QObject {
     std::unique_ptr<QMenu> renderMenu(const TrayMenu& model);
     void fillMenu(QMenu& menu, const std::vector<TrayMenuRow>& rows);
     void openContextMenu();
+    void exportMenuIfChanged();
     void doubleClickAction();
     bool clickIsDoubleClick(QSystemTrayIcon::ActivationReason reason) const;
     void command(int id);
@@ -96,11 +97,16 @@ class TrayPresenter final : public QObject {
     std::unique_ptr<TrayHostProbe> probe_;
     TrayHostWatch watch_;
     TrayState state_;
-    QSystemTrayIcon* icon_ = nullptr;
     QPointer<CStatusDialog> strip_;
     QPointer<CSuspendRemind> suspend_;
     QPointer<QMessageBox> about_;
     QPointer<QMenu> shownMenu_;
+    // Over StatusNotifierItem the host shows the menu it was given and is not told when it
+    // changes: the menu is given again, sub-menus included, whenever what it shows changed.
+    std::unique_ptr<QMenu> exportedMenu_;
+    std::optional<TrayMenu> exportedModel_;
+    // Goes first, before the menu it shows.
+    std::unique_ptr<QSystemTrayIcon> icon_;
     bool pinned_ = false;
     std::function<std::optional<QRect>()> timeWidget_;
 };
