@@ -210,10 +210,12 @@ class DesktopClientJourney {
 
   private:
     // On this display with the folders of the journey; the output in `output` of the folder.
-    SpawnOptions clientOptions(const std::string& output) const {
-        const std::vector<std::string> own{
-            "QT_QPA_PLATFORM=xcb", "XDG_DATA_HOME=" + (folder_ / "data"),
-            "XDG_CONFIG_HOME=" + (folder_ / "config"), "XDG_RUNTIME_DIR=" + (folder_ / "runtime")};
+    SpawnOptions clientOptions(const std::string& output,
+                               const std::vector<std::string>& environment = {}) const {
+        std::vector<std::string> own{"QT_QPA_PLATFORM=xcb", "XDG_DATA_HOME=" + (folder_ / "data"),
+                                     "XDG_CONFIG_HOME=" + (folder_ / "config"),
+                                     "XDG_RUNTIME_DIR=" + (folder_ / "runtime")};
+        own.insert(own.end(), environment.begin(), environment.end());
         SpawnOptions options;
         // This process's environment (the display, the session bus) with the journey's own.
         for (const std::string& entry : EnvironmentWithout("")) {
