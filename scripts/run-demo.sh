@@ -4,8 +4,11 @@
 # client logging time to it as alice@example.com on "Web Site" / "Design", with the certificate
 # check on (the service's certificate trusted through the client's Server/CaBundle setting, its
 # object storage named by Server/StorageEndpoint, so that no upload leaves this machine).
-# Without a DISPLAY the client watches a private test display. A slot with its screenshot appears
-# on the logged-time page within about two minutes. Ctrl+C logs out and stops both.
+# With a DISPLAY it starts the desktop client `txclient`: its login dialog comes pre-filled with
+# the demo user, and the password is printed; pick "Web Site" and "Design" and press Start. Without
+# a DISPLAY (or with TX_DEMO_HEADLESS=1) the headless client logs in by itself and watches a
+# private test display. A slot with its screenshot appears on the logged-time page within about
+# two minutes. Ctrl+C (or the tray menu's Log Out) logs out and stops both.
 #
 # For the benchmark: TX_DEMO_BIN names a folder of programs built already (nothing is built),
 # TX_DEMO_SECONDS ends the run after that many seconds, TX_DEMO_PIDFILE receives the client's
@@ -13,10 +16,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+gui=""
+if [ -n "${DISPLAY:-}" ] && [ -z "${TX_DEMO_HEADLESS:-}" ]; then
+    gui=1
+fi
 if [ -z "${TX_DEMO_BIN:-}" ]; then
     bash scripts/install-deps.sh
     cmake --preset dev >/dev/null
-    cmake --build --preset dev --target txdevservice txclient-headless
+    cmake --build --preset dev --target txdevservice txclient-headless x_selection_wait ${gui:+txclient}
     export TX_DEMO_BIN="$PWD/build/dev/bin"
 fi
 if [ -z "${DISPLAY:-}" ]; then
@@ -73,9 +80,20 @@ CONFIG
 page="http://127.0.0.1:18080/devservice/logged-time?userid=12"
 echo "Logged time: $page (a slot appears within about two minutes)"
 echo "Client data and logs: $demo/data/tembrix. Ctrl+C logs out and stops."
-printf 's3cret\n' |
+if [ -n "$gui" ]; then
+    # The desktop's own session bus stays in reach (Secret Service, tray) although the client's
+    # runtime folder is the demo's.
+    if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -S "${XDG_RUNTIME_DIR:-/nonexistent}/bus" ]; then
+        export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+    fi
+    echo "Log in as alice@example.com with the password: s3cret"
     XDG_DATA_HOME="$demo/data" XDG_CONFIG_HOME="$demo/config" XDG_RUNTIME_DIR="$demo/runtime" \
-        "$bin/txclient-headless" --project "Web Site" --task Design --password-stdin &
+        "$bin/txclient" &
+else
+    printf 's3cret\n' |
+        XDG_DATA_HOME="$demo/data" XDG_CONFIG_HOME="$demo/config" XDG_RUNTIME_DIR="$demo/runtime" \
+            "$bin/txclient-headless" --project "Web Site" --task Design --password-stdin &
+fi
 client_pid=$!
 if [ -n "${TX_DEMO_PIDFILE:-}" ]; then
     echo "$client_pid" >"$TX_DEMO_PIDFILE"

@@ -1,6 +1,5 @@
 // txclient-headless: logs time without any window. See --help.
 
-#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,48 +17,12 @@
 #include "foundation/late_logger.h"
 #include "platform/executable_path.h"
 #include "platform/folders.h"
+#include "platform/linux/stop_signal_watch.h"
 #include "platform/x11/x11_desktop.h"
 #include "protocol/deployment_settings.h"
 
 namespace tx {
 namespace {
-
-// SIGINT and SIGTERM are taken by one thread: the first logs out, a second ends at once.
-class SignalWatch {
-  public:
-    explicit SignalWatch(HeadlessClient& client) {
-        thread_ = std::thread([&client] {
-            sigset_t set = Handled();
-            int signal = 0;
-            if (sigwait(&set, &signal) != 0 || signal == SIGUSR1) {
-                return;
-            }
-            client.logOut();
-            if (sigwait(&set, &signal) == 0 && signal != SIGUSR1) {
-                _exit(128 + signal);
-            }
-        });
-    }
-    ~SignalWatch() {
-        pthread_kill(thread_.native_handle(), SIGUSR1);
-        thread_.join();
-    }
-    SignalWatch(const SignalWatch&) = delete;
-    SignalWatch& operator=(const SignalWatch&) = delete;
-
-    // Blocked in every thread (set before any starts), so that only the watch takes them.
-    static sigset_t Handled() {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGINT);
-        sigaddset(&set, SIGTERM);
-        sigaddset(&set, SIGUSR1);
-        return set;
-    }
-
-  private:
-    std::thread thread_;
-};
 
 int Run(const HeadlessOptions& options) {
     std::optional<std::string> password;
@@ -98,7 +61,7 @@ int Run(const HeadlessOptions& options) {
                           ClientDesktop{desktop.foreground(), desktop.screensaver(),
                                         &X11Desktop::screenSource, desktop.watcher()},
                           console);
-    SignalWatch signals(client);
+    StopSignalWatch signals([&client] { client.logOut(); });
     if (!client.start(options, password)) {
         return 1;
     }
@@ -114,8 +77,7 @@ int Run(const HeadlessOptions& options) {
 
 int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
-    const sigset_t handled = tx::SignalWatch::Handled();
-    pthread_sigmask(SIG_BLOCK, &handled, nullptr);
+    tx::StopSignalWatch::Block();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const tx::Result<tx::HeadlessOptions> options = tx::ParseHeadlessOptions(arguments);
     if (!options) {

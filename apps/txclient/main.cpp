@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/client_assembly.h"
+#include "engine/ctray.h"
 #include "engine/server_clock.h"
 #include "engine/thread_task_runner.h"
 #include "foundation/client_startup.h"
@@ -17,6 +18,7 @@
 #include "foundation/late_logger.h"
 #include "platform/executable_path.h"
 #include "platform/folders.h"
+#include "platform/linux/stop_signal_watch.h"
 #include "platform/x11/x11_desktop.h"
 #include "protocol/deployment_settings.h"
 #include "ui/controls/object_names.h"
@@ -82,6 +84,16 @@ int Run(QApplication& application) {
                                         &X11Desktop::screenSource, desktop.watcher()},
                           ClientFrontEnd{loop, ui, nullptr});
     ui.attach(client);
+    // SIGINT and SIGTERM log out as the menu's Log Out does; before a login they end the program.
+    StopSignalWatch signals([&loop, &client] {
+        loop.post([&loop, &client] {
+            if (CTray* tray = client.tray()) {
+                tray->OnLogout();
+            } else {
+                loop.quit();
+            }
+        });
+    });
     ui.loginDialog().show();
     if (WaylandSession()) {
         ui.showMessageBox(MessageBox{"Screenshots and the counting of keys and clicks need an X11 "
@@ -100,6 +112,7 @@ int Run(QApplication& application) {
 
 int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
+    tx::StopSignalWatch::Block();
     tx::ChooseQtPlatform();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
