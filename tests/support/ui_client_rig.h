@@ -5,6 +5,7 @@
 // virtual time, requests run at once on the test's thread, and a session UI that records what
 // the session shows and holds message boxes until the test answers them.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,22 +83,34 @@ class UiIdleInputWatcher final : public InputWatcher {
 
 class UiClientRig {
   public:
+    // Makes the session UI the client shows through (the windows' router), once the rig's state,
+    // loop and task runner exist; without one the rig's recorder serves.
+    using SessionUiMaker = std::function<std::unique_ptr<SessionUi>(UiClientRig&)>;
+
     // `seed`: the service's users, projects and tasks; `config`: extra elements of config.xml.
-    explicit UiClientRig(const std::string& seed = kUiRigSeed, const std::string& config = "")
+    explicit UiClientRig(const std::string& seed = kUiRigSeed, const std::string& config = "",
+                         const SessionUiMaker& makeUi = {})
         : service_(machine.root / "service.db", seed, [] { return int64_t{1'790'000'000}; }) {
         machine.root.write("data/tembrix/config.xml",
                            "<?xml version=\"1.0\"?>\n<CONFIG><Server HostName=\"" +
                                service_.hostName() + "\" Protocol=\"http\" />" + config +
                                "</CONFIG>\n");
         started = startup_.run();
+        if (makeUi) {
+            frontUi_ = makeUi(*this);
+        }
+        SessionUi& shown = frontUi_ ? *frontUi_ : ui;
         client_ = std::make_unique<ClientAssembly>(
             ClientProcess{startup_.state(), machine.clock, serverClock_, machine.system, secrets,
                           machine.folders, DeploymentSettings{}},
             ClientDesktop{foreground, screensaver, [] { return nullptr; }, watcher_},
-            ClientFrontEnd{loop, ui, nullptr});
+            ClientFrontEnd{loop, shown, nullptr});
         context_ = std::make_unique<UiContext>(
-            UiContext{loop, startup_.state(), secrets, *client_, tasks, ui});
+            UiContext{loop, startup_.state(), secrets, *client_, tasks, shown});
     }
+
+    // The session UI made by the maker; the recorder when none was given.
+    SessionUi& frontUi() { return frontUi_ ? *frontUi_ : ui; }
 
     UiContext& context() { return *context_; }
     ClientAssembly& client() { return *client_; }
@@ -137,6 +150,7 @@ class UiClientRig {
     ServerClock serverClock_{machine.clock, lateLog};
     ClientStartup startup_{machine.environment(serverClock_)};
     UiIdleInputWatcher watcher_;
+    std::unique_ptr<SessionUi> frontUi_;
     std::unique_ptr<ClientAssembly> client_;
     std::unique_ptr<UiContext> context_;
 };

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ctray.h"
 #include "foundation/config_keys.h"
 #include "tests/support/files.h"
 #include "tests/support/ui_client_rig.h"
@@ -112,6 +113,23 @@ TEST_F(TaskDialogTest, ShowsTheProjectsTasksWithStartUntilTheSessionRuns) {
     EXPECT_TRUE(control<QPushButton>(*dialog_, 2).isEnabled());
     OpenTaskDialog(rig_.context(), owner_, dialog_, false);
     EXPECT_EQ(owner_.findChildren<CRecordActivity*>().size(), 1u);
+}
+
+// A project chosen again during the session: logging has started, so the dialog offers OK and
+// Cancel; Cancel goes back to the project selection, as the new project waits for its task.
+TEST_F(TaskDialogTest, AProjectSwitchDuringTheSessionCanBeCancelledBackToTheSelection) {
+    open();
+    confirmWith("Design", false, "15");
+    ASSERT_FALSE(dialog_);
+    rig_.client().tray()->projectConfirmed();  // the project selection's OK
+    open(1);
+    EXPECT_EQ(control<QPushButton>(*dialog_, 1).text(), "OK");
+    ASSERT_TRUE(control<QPushButton>(*dialog_, 2).isEnabled());
+    rig_.ui.takeCalls();
+    click(2);
+    EXPECT_FALSE(dialog_);
+    EXPECT_EQ(rig_.ui.takeCalls(), std::vector<std::string>{"openProjectDialog 0"});
+    EXPECT_EQ(rig_.client().projects().currentProject()->name, "Web Site");
 }
 
 TEST_F(TaskDialogTest, EscapeBeforeLoggingHasStartedGoesBackToTheProjectSelection) {

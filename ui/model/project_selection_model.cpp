@@ -63,7 +63,10 @@ std::optional<size_t> InitialProjectSelection(const ProjectList& list,
 }
 
 std::string ProjectSelectionCaption(std::string_view productName) {
-    return " " + std::string(productName) + " - Select your project";
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) of " " + string at -O3.
+    std::string caption(" ");
+    caption.append(productName).append(" - Select your project");
+    return caption;
 }
 
 std::string ProjectSelectionPrompt(std::string_view integrationName) {

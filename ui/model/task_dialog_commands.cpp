@@ -23,11 +23,11 @@ bool MakeProjectBeingEdited(ProjectState& projects, const std::string& projectId
     return false;
 }
 
-TaskDialogMode TaskDialogModeOf(const CTray* tray) {
+TaskDialogMode TaskDialogModeOf(const CTray* tray, const ProjectState& projects) {
     if (tray == nullptr) {
         return TaskDialogMode{true, false};
     }
-    return TaskDialogMode{tray->newProjectSelected(), tray->appException().code != 0};
+    return TaskDialogMode{!projects.currentProject().has_value(), tray->appException().code != 0};
 }
 
 bool ConfirmTaskChoice(const TaskDialogSession& session, const TaskChoice& choice) {
@@ -61,7 +61,7 @@ void CancelTaskChoice(CTray* tray) {
     if (tray == nullptr) {
         return;
     }
-    if (TaskDialogModeOf(tray).mustStart()) {
+    if (tray->newProjectSelected() || tray->appException().code != 0) {
         tray->taskDialogCancelled();
     } else {
         tray->RecordActivityHandler(kTaskDialogCancelled);

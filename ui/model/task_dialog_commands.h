@@ -23,10 +23,10 @@ struct TaskDialogSession {
     std::string messageHistoryFile;
 };
 
-// Where the session stands for the dialog: before logging has started is when no task was
-// confirmed since the project was chosen (the session's new-project-selected flag); no session
-// counts as before logging.
-TaskDialogMode TaskDialogModeOf(const CTray* tray);
+// Where the session stands for the dialog's OK text and Cancel: before logging has started is
+// before the first task of the login was confirmed (no current project yet), as the project
+// selection has it; no session counts as before logging.
+TaskDialogMode TaskDialogModeOf(const CTray* tray, const ProjectState& projects);
 
 // Makes the listed project with `projectId` the project being edited; false when none is.
 bool MakeProjectBeingEdited(ProjectState& projects, const std::string& projectId);
@@ -48,8 +48,9 @@ struct TaskChoice {
 // changed but the reminder's keys) when the project or the task is no longer listed.
 bool ConfirmTaskChoice(const TaskDialogSession& session, const TaskChoice& choice);
 
-// Cancel: with a task still to be started (before logging or during an application exception)
-// the project selection opens again; otherwise the session hears the dialog was cancelled.
+// Cancel: while a newly chosen project waits for its first task or an application exception is
+// on, the project selection opens again; otherwise the session hears the dialog was cancelled
+// without a project change.
 void CancelTaskChoice(CTray* tray);
 
 // Switch Project and the failed task list: the project selection opens, refreshing its list with

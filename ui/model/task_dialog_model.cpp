@@ -42,7 +42,10 @@ MessageBox Warning(std::string text, BoxIcon icon = BoxIcon::None) {
 }  // namespace
 
 std::string TaskDialogCaption(std::string_view productName) {
-    return " " + std::string(productName) + " - Enter Task Information";
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) of " " + string at -O3.
+    std::string caption(" ");
+    caption.append(productName).append(" - Enter Task Information");
+    return caption;
 }
 
 std::string LoggingTimeToText(std::string_view projectName) {

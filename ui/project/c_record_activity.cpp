@@ -85,7 +85,7 @@ QPushButton* MakeButton(QWidget& parent, const QString& text, int id) {
 CRecordActivity::CRecordActivity(UiContext& context, QWidget& owner)
     : QDialog(&owner),
       context_(context),
-      mode_(TaskDialogModeOf(context.client.tray())),
+      mode_(TaskDialogModeOf(context.client.tray(), context.client.projects())),
       reminder_(ReadReminderSettings(*context.state.config)) {
     setObjectName(WindowName(kDialogId));
     setWindowTitle(Q(TaskDialogCaption(context.state.settings.productName)));
@@ -379,7 +379,7 @@ void CRecordActivity::setBusy(bool busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
         QApplication::restoreOverrideCursor();
-        mode_ = TaskDialogModeOf(context_.client.tray());
+        mode_ = TaskDialogModeOf(context_.client.tray(), context_.client.projects());
     }
     okButton_->setEnabled(!busy);
     cancelButton_->setEnabled(!busy && CancelEnabled(mode_));
