@@ -13,13 +13,9 @@
 
 #include "apps/txclient-headless/console_input.h"
 #include "apps/txclient-headless/headless_client.h"
-#include "foundation/helper_environment.h"
-#include "foundation/late_logger.h"
-#include "platform/executable_path.h"
-#include "platform/folders.h"
+#include "engine/process_start.h"
 #include "platform/linux/stop_signal_watch.h"
 #include "platform/x11/x11_desktop.h"
-#include "protocol/deployment_settings.h"
 
 namespace tx {
 namespace {
@@ -34,21 +30,11 @@ int Run(const HeadlessOptions& options) {
         }
     }
     ConsoleLines console(std::cout);
-    SystemClock clock;
-    LateLogger lateLogs;
-    ServerClock serverClock(clock, lateLogs);
-    LinuxSystemInfo system;
-    XdgFolders folders;
-    ClientStartup startup(StartupEnvironment{folders, system, clock, serverClock, ExecutablePath(),
-                                             "config.ini.xml", BuiltInServers{}});
-    if (startup.run() != StartupOutcome::Ready) {
-        console.say("message: " + startup.message());
+    ProcessStart start;
+    if (start.run() != StartupOutcome::Ready) {
+        console.say("message: " + start.message());
         return 1;
     }
-    ClientState& state = startup.state();
-    lateLogs.open(*state.logs);
-    PassServerSettingsToHelpers(*state.config);
-    std::unique_ptr<SecretStore> secrets = MakeSystemSecretStore();
 
     // The desktop of this session: X11.
     X11Desktop desktop;
@@ -56,8 +42,7 @@ int Run(const HeadlessOptions& options) {
         console.say("display: " + opened.message());
         return 1;
     }
-    HeadlessClient client(ClientProcess{state, clock, serverClock, system, *secrets, folders,
-                                        ReadDeploymentSettings(ProcessEnvironment)},
+    HeadlessClient client(start.process(),
                           ClientDesktop{desktop.foreground(), desktop.screensaver(),
                                         &X11Desktop::screenSource, desktop.watcher()},
                           console);

@@ -5,22 +5,14 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "engine/client_assembly.h"
 #include "engine/ctray.h"
-#include "engine/server_clock.h"
+#include "engine/process_start.h"
 #include "engine/thread_task_runner.h"
-#include "foundation/client_startup.h"
-#include "foundation/helper_environment.h"
-#include "foundation/late_logger.h"
-#include "platform/executable_path.h"
-#include "platform/folders.h"
 #include "platform/linux/stop_signal_watch.h"
 #include "platform/x11/x11_desktop.h"
-#include "protocol/deployment_settings.h"
 #include "ui/controls/object_names.h"
 #include "ui/login/c_client_dlg.h"
 #include "ui/qt_event_loop.h"
@@ -57,29 +49,19 @@ int ShowAndEnd(QApplication& application, const std::string& text) {
 }
 
 int Run(QApplication& application) {
-    SystemClock clock;
-    LateLogger lateLogs;
-    ServerClock serverClock(clock, lateLogs);
-    LinuxSystemInfo system;
-    XdgFolders folders;
-    ClientStartup startup(StartupEnvironment{folders, system, clock, serverClock, ExecutablePath(),
-                                             "config.ini.xml", BuiltInServers{}});
-    if (startup.run() != StartupOutcome::Ready) {
-        return ShowAndEnd(application, startup.message());
+    ProcessStart start;
+    if (start.run() != StartupOutcome::Ready) {
+        return ShowAndEnd(application, start.message());
     }
-    ClientState& state = startup.state();
-    lateLogs.open(*state.logs);
-    PassServerSettingsToHelpers(*state.config);
+    ClientState& state = start.state();
     X11Desktop desktop;
     if (const Status opened = desktop.open(); !opened) {
         return ShowAndEnd(application, "The display cannot be used: " + opened.message());
     }
-    const std::unique_ptr<SecretStore> secrets = MakeSystemSecretStore();
     QtEventLoop loop;
     ThreadTaskRunner tasks;
-    QtSessionUi ui(loop, state, *secrets, tasks);
-    ClientAssembly client(ClientProcess{state, clock, serverClock, system, *secrets, folders,
-                                        ReadDeploymentSettings(ProcessEnvironment)},
+    QtSessionUi ui(loop, state, start.secrets(), tasks);
+    ClientAssembly client(start.process(),
                           ClientDesktop{desktop.foreground(), desktop.screensaver(),
                                         &X11Desktop::screenSource, desktop.watcher()},
                           ClientFrontEnd{loop, ui, nullptr});
