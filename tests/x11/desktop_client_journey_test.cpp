@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,18 +180,18 @@ class StatusNotifierJourneyTest : public DesktopClientJourneyTest {
     char* argv_[2] = {name_, nullptr};
     QCoreApplication application_{argc_, argv_};
     TempFolder scratch_;
-    FakeStatusNotifierWatcher watcher_{TX_FAKE_SNI_WATCHER, scratch_};
+    std::optional<FakeStatusNotifierWatcher> watcher_{std::in_place, TX_FAKE_SNI_WATCHER, scratch_};
 };
 
 TEST_F(StatusNotifierJourneyTest, TheExportedTooltipAndMenuFollowTheSession) {
     // The watcher is there before the client's first tray call, so Qt exports the icon.
-    ASSERT_TRUE(watcher_.waitUntilServing()) << watcher_.errors();
+    ASSERT_TRUE(watcher_->waitUntilServing()) << watcher_->errors();
     // Qt 6.4's export of a menu over D-Bus never frees the items it made for the menu's
     // actions (they are Qt's, made in QMenu::actionEvent): the leak check would fail the exit of
     // every client whose menu was exported. The XEmbed journey keeps it.
     journey_.startClient({"ASAN_OPTIONS=detect_leaks=0"});
     logInAndStart();
-    const auto item = watcher_.waitForFirstItem();
+    const auto item = watcher_->waitForFirstItem();
     ASSERT_TRUE(item) << "no item registered\n" << journey_.clientOutput();
     // The user name is cut after 12 characters.
     ASSERT_TRUE(toolTipSays(*item, "User: alice@exampl...\r\nStatus: active"));
@@ -210,9 +211,18 @@ TEST_F(StatusNotifierJourneyTest, TheExportedTooltipAndMenuFollowTheSession) {
     ASSERT_TRUE(logSays("The client is resumed."));
     ASSERT_TRUE(toolTipSays(*item, "Status: active"));
 
-    const auto logOut = entry(*item, "Log Out", true);
+    // The panel restarts: the icon registers with the new one, its state kept.
+    watcher_.reset();
+    TempFolder again;
+    watcher_.emplace(TX_FAKE_SNI_WATCHER, again);
+    ASSERT_TRUE(watcher_->waitUntilServing()) << watcher_->errors();
+    const auto back = watcher_->waitForFirstItem(60s);
+    ASSERT_TRUE(back) << "the icon did not come back\n" << journey_.clientOutput();
+    ASSERT_TRUE(toolTipSays(*back, "Status: active"));
+
+    const auto logOut = entry(*back, "Log Out", true);
     ASSERT_TRUE(logOut);
-    ASSERT_TRUE(click(*item, *logOut));
+    ASSERT_TRUE(click(*back, *logOut));
     logsOutAndKeepsThePasswordToItself();
 }
 
