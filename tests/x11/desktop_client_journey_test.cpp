@@ -59,6 +59,22 @@ class DesktopClientJourneyTest : public ::testing::Test {
         return said;
     }
 
+    // A right click at the icon; true once the menu is up. A click that comes while Qt is still
+    // closing the menu before opens nothing: the person clicks again.
+    bool openMenu(const ScreenWindow& icon) {
+        bool opened = false;
+        for (int click = 0; click < 5 && !opened; ++click) {
+            opened =
+                journey_.actThenWaitForNewWindow([&] { return journey_.clickAt(icon, 3); }, 2s);
+        }
+        if (!opened) {
+            ADD_FAILURE()
+                << "no menu at the icon; the client's windows:\n"
+                << RunCapturingOutput("/usr/bin/xwininfo", {"-root", "-tree"}, folder_).out;
+        }
+        return opened;
+    }
+
     // Answers the suspend dialog with its OK.
     void confirmSuspend() {
         const auto confirmation = journey_.waitForWindow("Confirmation");
@@ -109,25 +125,27 @@ TEST_F(DesktopClientJourneyTest, OverXEmbedTheMenuOpensAtTheIconAndRunsTheSessio
     EXPECT_EQ(FilesOf(journey_.dataFolder()), before);
 
     // Suspend: the fifth entry (Go to, Project, Update Task..., Suspend).
-    ASSERT_TRUE(journey_.clickAt(*icon, 3));
+    ASSERT_TRUE(openMenu(*icon));
     ASSERT_TRUE(journey_.keys({"Down", "Down", "Down", "Down", "Return"}));
     confirmSuspend();
 
     // While suspended only Go to and Resume are offered before the privacy entry.
-    ASSERT_TRUE(journey_.clickAt(*icon, 3));
+    ASSERT_TRUE(openMenu(*icon));
     ASSERT_TRUE(journey_.keys({"Down", "Down", "Return"}));
     ASSERT_TRUE(logSays("The client is resumed."));
 
     // The project sub-menu: the second project opens the task dialog for it.
-    ASSERT_TRUE(journey_.clickAt(*icon, 3));
-    ASSERT_TRUE(journey_.keys({"Down", "Down", "Right", "Down", "Return"}));
+    ASSERT_TRUE(openMenu(*icon));
+    ASSERT_TRUE(journey_.keys({"Down", "Down"}));
+    ASSERT_TRUE(journey_.actThenWaitForNewWindow([&] { return journey_.keys({"Right"}); }));
+    ASSERT_TRUE(journey_.keys({"Down", "Return"}));
     const auto task = journey_.waitForWindow(" - Enter Task Information");
     ASSERT_TRUE(task) << journey_.clientOutput();
     ASSERT_TRUE(journey_.typeInto(*task, "key Return"));
     ASSERT_TRUE(logSays("Selected activityID=6 Name=Tickets"));
 
     // Log Out is the last entry.
-    ASSERT_TRUE(journey_.clickAt(*icon, 3));
+    ASSERT_TRUE(openMenu(*icon));
     ASSERT_TRUE(journey_.keys({"Up", "Return"}));
     logsOutAndKeepsThePasswordToItself();
 }

@@ -162,10 +162,46 @@ class DesktopClientJourney {
 
     // Clicks `button` at the middle of `window`.
     bool clickAt(const ScreenWindow& window, int button) {
+        // No --sync: xdotool then waits for a move that never comes when the pointer is there
+        // already; the server handles the move before the click anyway.
         return RunProgram("/usr/bin/xdotool",
-                          {"mousemove", "--sync", std::to_string(window.x + window.width / 2),
+                          {"mousemove", std::to_string(window.x + window.width / 2),
                            std::to_string(window.y + window.height / 2), "click",
                            std::to_string(button)}) == 0;
+    }
+
+    // The client's visible windows (menus included, which have no title).
+    std::vector<std::string> visibleClientWindows() {
+        const ProgramRun run = RunCapturingOutput(
+            "/usr/bin/xdotool", {"search", "--onlyvisible", "--class", "txclient"}, folder_);
+        std::vector<std::string> ids;
+        std::istringstream lines(run.out);
+        for (std::string id; std::getline(lines, id);) {
+            if (!id.empty()) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    }
+
+    // Runs `act` (a click, a key) and waits until the client shows a window it did not show
+    // before (a menu has popped up; the right click also closes the status strip); false when
+    // none came.
+    template <class Act>
+    bool actThenWaitForNewWindow(Act act,
+                                 std::chrono::seconds deadline = std::chrono::seconds(30)) {
+        const std::vector<std::string> before = visibleClientWindows();
+        return act() &&
+               Eventually(
+                   [&] {
+                       for (const std::string& id : visibleClientWindows()) {
+                           if (std::find(before.begin(), before.end(), id) == before.end()) {
+                               return true;
+                           }
+                       }
+                       return false;
+                   },
+                   deadline);
     }
 
     // The tray icon: the window the tray host (trayer's panel) embedded for txclient.
