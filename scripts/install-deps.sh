@@ -9,7 +9,7 @@ packages=(
     dbus dbus-x11 gnome-keyring libsecret-tools
     libx11-dev libxrandr-dev libxext-dev libxi-dev libxres-dev libxss-dev libturbojpeg0-dev libcpp-httplib-dev openssl libcrypt-dev squid
     xvfb xdotool x11-xserver-utils openbox imagemagick ffmpeg python3-boto3 wget
-    qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6svg6 libgl-dev trayer x11-utils
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6-dev libqt6svg6 libgl-dev trayer x11-utils
     fonts-dejavu-core fonts-liberation2
 )
 
