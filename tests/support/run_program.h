@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -204,6 +205,23 @@ inline std::vector<std::string> EnvironmentWithout(const std::string& name) {
             result.push_back(entry);
         }
     }
+    return result;
+}
+
+// This process's environment with `entries` ("NAME=value") in force: each replaces the entry of
+// its name, if there is one.
+inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& entries) {
+    std::vector<std::string> result;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced = std::any_of(entries.begin(), entries.end(),
+                                          [&](const auto& own) { return own.rfind(name, 0) == 0; });
+        if (!replaced) {
+            result.push_back(entry);
+        }
+    }
+    result.insert(result.end(), entries.begin(), entries.end());
     return result;
 }
 

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "engine/client_assembly.h"
-#include "platform/input_watcher.h"
+#include "engine/ctray.h"
+#include "tests/support/idle_input_watcher.h"
 #include "tests/support/inline_task_runner.h"
 #include "tests/support/loopback_dev_service.h"
 #include "tests/support/memory_secret_store.h"
@@ -18,68 +19,11 @@
 #include "tests/support/recording_session_ui.h"
 #include "tests/support/scripted_session_seams.h"
 #include "tests/support/startup_machine.h"
+#include "tests/support/two_project_company.h"
 #include "tests/support/virtual_event_loop.h"
-#include "engine/ctray.h"
 #include "ui/ui_context.h"
 
 namespace tx::test {
-
-inline constexpr const char* kUiRigUser = "alice@example.com";
-inline constexpr const char* kUiRigPassword = "s3cret";
-
-// User 12 with two projects of tasks; a manager-made third project for the second user.
-inline const std::string kUiRigSeed = R"([service]
-mytime_tolerance = -1
-
-[options]
-screen_prompt_flag = 0
-cachetime = 300
-
-[user]
-id = 12
-name = alice@example.com
-password = s3cret
-auth_method = token
-projects = 34, 35
-
-[project]
-id = 34
-name = Web Site
-description = Main site
-canaddtask = 1
-
-[project]
-id = 35
-name = Support
-description = Customer tickets
-
-[task]
-id = 5
-project = 34
-name = Design
-always_active = no
-
-[task]
-id = 7
-project = 34
-name = Fix login bug
-always_active = no
-
-[task]
-id = 6
-project = 35
-name = Tickets
-always_active = no
-)";
-
-class UiIdleInputWatcher final : public InputWatcher {
-  public:
-    Status start() override { return Status::ok(); }
-    int takeKeystrokes() override { return 0; }
-    int takeClicks() override { return 0; }
-    void discard() override {}
-    void stop() override {}
-};
 
 class UiClientRig {
   public:
@@ -88,7 +32,7 @@ class UiClientRig {
     using SessionUiMaker = std::function<std::unique_ptr<SessionUi>(UiClientRig&)>;
 
     // `seed`: the service's users, projects and tasks; `config`: extra elements of config.xml.
-    explicit UiClientRig(const std::string& seed = kUiRigSeed, const std::string& config = "",
+    explicit UiClientRig(const std::string& seed = kTwoProjectSeed, const std::string& config = "",
                          const SessionUiMaker& makeUi = {})
         : service_(machine.root / "service.db", seed, [] { return int64_t{1'790'000'000}; }) {
         machine.root.write("data/tembrix/config.xml",
@@ -120,8 +64,8 @@ class UiClientRig {
 
     // Logs in as the seed's user through the client's own login request and assembles the
     // session, as the login dialog does; true when the service took the login.
-    bool logIn(const std::string& userName = kUiRigUser,
-               const std::string& password = kUiRigPassword) {
+    bool logIn(const std::string& userName = kTwoProjectUser,
+               const std::string& password = kTwoProjectPassword) {
         LoginRequest& login = client_->login();
         login.setCredentials(userName, password);
         const LoginOutcome outcome = login.LogIn(
@@ -149,7 +93,7 @@ class UiClientRig {
     LoopbackDevService service_;
     ServerClock serverClock_{machine.clock, lateLog};
     ClientStartup startup_{machine.environment(serverClock_)};
-    UiIdleInputWatcher watcher_;
+    IdleInputWatcher watcher_;
     std::unique_ptr<SessionUi> frontUi_;
     std::unique_ptr<ClientAssembly> client_;
     std::unique_ptr<UiContext> context_;

@@ -40,7 +40,8 @@ class LoginDialog : public testing::Test {
 };
 
 TEST_F(LoginDialog, ShowsItsControlsFilledFromTheStoredLogin) {
-    test::UiClientRig stored(test::kUiRigSeed, "<Login UserName=\"bob\" RememberPassword=\"no\"/>");
+    test::UiClientRig stored(test::kTwoProjectSeed,
+                             "<Login UserName=\"bob\" RememberPassword=\"no\"/>");
     CClientDlg filled(stored.context(), windows);
     filled.show();
     EXPECT_EQ(filled.objectName(), "dlg102");
@@ -73,12 +74,12 @@ TEST_F(LoginDialog, RememberPasswordNeedsASecretService) {
 // The dialog shows the stored name at once; the remembered password arrives from the Secret
 // Service as a later step, so the first paint never waits for the desktop's secret service.
 TEST_F(LoginDialog, TheRememberedPasswordArrivesAfterTheDialogIsUp) {
-    rig.config().write(cfg::kLoginUserName, test::kUiRigUser);
+    rig.config().write(cfg::kLoginUserName, test::kTwoProjectUser);
     rig.config().writeYesNo(cfg::kLoginRememberPassword, true);
-    ASSERT_TRUE(rig.secrets.store(kLoginSecretKind, test::kUiRigUser, "kept"));
+    ASSERT_TRUE(rig.secrets.store(kLoginSecretKind, test::kTwoProjectUser, "kept"));
     CClientDlg remembered(rig.context(), windows);
     auto* password = remembered.findChild<QLineEdit*>("id1003");
-    EXPECT_EQ(remembered.findChild<QLineEdit*>("id1031")->text(), QString(test::kUiRigUser));
+    EXPECT_EQ(remembered.findChild<QLineEdit*>("id1031")->text(), QString(test::kTwoProjectUser));
     EXPECT_TRUE(password->text().isEmpty());
     rig.loop.advance(std::chrono::seconds(0));
     EXPECT_EQ(password->text(), QStringLiteral("kept"));
@@ -86,20 +87,20 @@ TEST_F(LoginDialog, TheRememberedPasswordArrivesAfterTheDialogIsUp) {
 }
 
 TEST_F(LoginDialog, ValidatesTheUserNameBeforeLoggingIn) {
-    logInWith("   ", test::kUiRigPassword);
+    logInWith("   ", test::kTwoProjectPassword);
     EXPECT_EQ(rig.ui.shownBoxes(),
               (std::vector<test::ShownMessage>{{"Please enter user name", ""}}));
     rig.ui.answer(BoxAnswer::Ok);
     rig.ui.calls.clear();
 
-    logInWith(std::string(65, 'a'), test::kUiRigPassword);
+    logInWith(std::string(65, 'a'), test::kTwoProjectPassword);
     EXPECT_TRUE(rig.ui.calls.empty());
     EXPECT_TRUE(dialog.findChild<QPushButton*>("id1")->isEnabled());
 }
 
 TEST_F(LoginDialog, AWrongPasswordIsRefusedAndTheDialogStaysUsable) {
     dialog.show();
-    logInWith(test::kUiRigUser, "wrong");
+    logInWith(test::kTwoProjectUser, "wrong");
     ASSERT_EQ(rig.ui.boxes.size(), 1u);
     rig.ui.answer(BoxAnswer::Ok);
     rig.loop.advance(std::chrono::seconds(1));
@@ -110,7 +111,7 @@ TEST_F(LoginDialog, AWrongPasswordIsRefusedAndTheDialogStaysUsable) {
 
 TEST_F(LoginDialog, TheRightPasswordHidesTheDialogAndOpensTheProjectSelection) {
     dialog.show();
-    logInWith(test::kUiRigUser, test::kUiRigPassword);
+    logInWith(test::kTwoProjectUser, test::kTwoProjectPassword);
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_NE(rig.client().tray(), nullptr);
     EXPECT_TRUE(Called(rig.ui, "updateTray"));

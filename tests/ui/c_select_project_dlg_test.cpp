@@ -17,7 +17,8 @@ namespace {
 
 class ProjectSelection : public testing::Test {
   protected:
-    explicit ProjectSelection(const std::string& config = "") : rig(test::kUiRigSeed, config) {}
+    explicit ProjectSelection(const std::string& config = "")
+        : rig(test::kTwoProjectSeed, config) {}
 
     CSelectProjectDlg& open(int code = 0) {
         OpenProjectDialog(rig.context(), owner, slot, code);

@@ -40,7 +40,7 @@ class QtSessionUiTest : public testing::Test {
         rig.loop.advance(0s);
     }
 
-    test::UiClientRig rig{test::kUiRigSeed, "", [](test::UiClientRig& made) {
+    test::UiClientRig rig{test::kTwoProjectSeed, "", [](test::UiClientRig& made) {
                               return std::make_unique<QtSessionUi>(made.loop, made.state(),
                                                                    made.secrets, made.tasks);
                           }};
@@ -63,6 +63,14 @@ TEST_F(QtSessionUiTest, EachWindowOpensOnceAndAgainAfterItClosed) {
     EXPECT_EQ(windows().taskDialog(), task);
     EXPECT_TRUE(windows().taskDialogOpen());
     EXPECT_TRUE(windows().projectDialogOpen());
+
+    // Closed, it is forgotten; the next call makes a new one.
+    project->close();
+    settle();
+    EXPECT_FALSE(windows().projectDialogOpen());
+    windows().openProjectDialog(0);
+    ASSERT_NE(windows().projectDialog(), nullptr);
+    EXPECT_EQ(windows().loginDialog().findChildren<CSelectProjectDlg*>().size(), 1u);
 }
 
 // Before logging has started the task dialog cannot be cancelled; when the session closes it (a

@@ -30,7 +30,7 @@ namespace {
 
 // The rig's seed with a third project of user 12, integrated with Harvest, privacy mode on.
 std::string SeedWithHarvestProject() {
-    std::string seed = test::kUiRigSeed;
+    std::string seed = test::kTwoProjectSeed;
     seed.replace(seed.find("projects = 34, 35"), 17, "projects = 34, 35, 36");
     return seed +
            "\n[project]\nid = 36\ntype = harvest\nname = Hours\nprivacy_options = 01\n\n"
@@ -39,7 +39,7 @@ std::string SeedWithHarvestProject() {
 
 class TaskDialogTest : public ::testing::Test {
   protected:
-    explicit TaskDialogTest(const std::string& seed = test::kUiRigSeed) : rig_(seed) {}
+    explicit TaskDialogTest(const std::string& seed = test::kTwoProjectSeed) : rig_(seed) {}
 
     void SetUp() override { ASSERT_TRUE(rig_.logIn()); }
 

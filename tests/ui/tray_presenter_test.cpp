@@ -41,8 +41,8 @@ class FixedTrayHostProbe final : public TrayHostProbe {
 };
 
 // The seed's user with a third project of an integrated service.
-std::string SeedWithBoard(const std::string& userName = test::kUiRigUser) {
-    std::string seed = test::kUiRigSeed;
+std::string SeedWithBoard(const std::string& userName = test::kTwoProjectUser) {
+    std::string seed = test::kTwoProjectSeed;
     seed.replace(seed.find("name = alice@example.com"), 24, "name = " + userName);
     seed.replace(seed.find("projects = 34, 35"), 17, "projects = 34, 35, 36");
     return seed + "\n[project]\nid = 36\nname = Board\ntype = trello\n";

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ctray.h"
-#include "platform/input_watcher.h"
+#include "tests/support/idle_input_watcher.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/recording_logger.h"
 #include "tests/support/recording_session_ui.h"
@@ -16,15 +16,6 @@
 
 namespace tx {
 namespace {
-
-class IdleInputWatcher final : public InputWatcher {
-  public:
-    Status start() override { return Status::ok(); }
-    int takeKeystrokes() override { return 0; }
-    int takeClicks() override { return 0; }
-    void discard() override {}
-    void stop() override {}
-};
 
 // The client assembled over a fresh data folder, without a display or a service: what a login
 // reply puts in force.
@@ -48,7 +39,7 @@ class ClientAssemblyTest : public testing::Test {
     test::MemorySecretStore secrets_;
     test::ScriptedForegroundWindow foreground_;
     test::ScriptedScreensaver screensaver_;
-    IdleInputWatcher watcher_;
+    test::IdleInputWatcher watcher_;
     test::VirtualClock virtualClock_{1'790'000'000, 100};
     test::VirtualEventLoop loop_{virtualClock_};
     test::RecordingSessionUi ui_;

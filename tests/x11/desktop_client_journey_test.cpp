@@ -38,9 +38,9 @@ class DesktopClientJourneyTest : public ::testing::Test {
     void logInAndStart() {
         const auto login = journey_.waitForWindow(" - Login");
         ASSERT_TRUE(login) << journey_.clientOutput();
-        ASSERT_TRUE(journey_.typeInto(*login, std::string("type --delay 20 ") + kJourneyUser +
-                                                  "\nkey Tab\ntype --delay 20 " + kJourneyPassword +
-                                                  "\nkey Return"));
+        ASSERT_TRUE(journey_.typeInto(*login, std::string("type --delay 20 ") + kTwoProjectUser +
+                                                  "\nkey Tab\ntype --delay 20 " +
+                                                  kTwoProjectPassword + "\nkey Return"));
         const auto project = journey_.waitForWindow(" - Select your project");
         ASSERT_TRUE(project) << journey_.clientOutput();
         ASSERT_TRUE(journey_.typeInto(*project, "key Return"));
@@ -88,7 +88,7 @@ class DesktopClientJourneyTest : public ::testing::Test {
             << journey_.clientOutput();
         EXPECT_EQ(journey_.client().wait(), 0) << journey_.clientOutput();
         EXPECT_NE(journey_.mainLogs().find("[OnLogout]"), std::string::npos) << journey_.mainLogs();
-        EXPECT_EQ(journey_.filesHolding(kJourneyPassword), std::vector<std::string>{});
+        EXPECT_EQ(journey_.filesHolding(kTwoProjectPassword), std::vector<std::string>{});
     }
 
     TempFolder folder_;

@@ -15,7 +15,6 @@ struct TraySessionFacts {
 TraySessionFacts ReadTraySession(ClientAssembly& client);
 
 // What the tray's commands ask of the running session; nothing happens before the first login.
-// (Kept apart from the windows: the session controller's header does not mix with Qt's keywords.)
 void SuspendSession(ClientAssembly& client, int reminderMinutes);
 void ResumeSession(ClientAssembly& client);
 void LogOutSession(ClientAssembly& client);

@@ -78,14 +78,13 @@ class HeadlessClientProcess {
             return nullptr;
         }
         SpawnOptions options;
-        options.environment = EnvironmentWithout("XDG_DATA_HOME");
+        options.environment = EnvironmentWith({"XDG_DATA_HOME=" + (folder_ / "data"),
+                                               "XDG_CONFIG_HOME=" + (folder_ / "config"),
+                                               "XDG_RUNTIME_DIR=" + (folder_ / "runtime")});
+        // The client trusts the service through its configuration, not the environment.
         std::erase_if(options.environment, [](const std::string& entry) {
-            return entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-                   entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("SSL_CERT_FILE=", 0) == 0;
+            return entry.rfind("SSL_CERT_FILE=", 0) == 0;
         });
-        options.environment.push_back("XDG_DATA_HOME=" + (folder_ / "data"));
-        options.environment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config"));
-        options.environment.push_back("XDG_RUNTIME_DIR=" + (folder_ / "runtime"));
         options.outputFile = outputFile;
         options.errorFile = outputFile;
         options.inputFile = input;

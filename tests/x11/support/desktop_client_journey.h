@@ -22,50 +22,10 @@
 #include "tests/support/loopback_port.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/two_project_company.h"
 #include "tests/system/support/devservice_process.h"
 
 namespace tx::test {
-
-inline constexpr const char* kJourneyUser = "alice@example.com";
-inline constexpr const char* kJourneyPassword = "Journey-pass9";
-
-// Two projects with a task each; no screenshot prompt.
-inline constexpr const char* kJourneySeed = R"([service]
-mytime_tolerance = 600
-
-[options]
-screen_prompt_flag = 0
-cachetime = 300
-
-[user]
-id = 12
-name = alice@example.com
-password = Journey-pass9
-auth_method = token
-projects = 34, 35
-
-[project]
-id = 34
-name = Web Site
-description = Main site
-
-[project]
-id = 35
-name = Support
-description = Customer tickets
-
-[task]
-id = 5
-project = 34
-name = Design
-always_active = no
-
-[task]
-id = 6
-project = 35
-name = Tickets
-always_active = no
-)";
 
 // A window on the screen: its id and where it is, in root coordinates.
 struct ScreenWindow {
@@ -92,9 +52,10 @@ class DesktopClientJourney {
     bool startService(std::string& why) {
         service_ = std::make_unique<DevServiceProcess>(
             std::string(TX_APP_FOLDER) + "txdevservice",
-            std::vector<std::string>{
-                "--http", std::to_string(httpPort_), "--https", std::to_string(httpsPort_),
-                "--seed", folder_.write("seed.ini", kJourneySeed), "--db", folder_ / "service.db"},
+            std::vector<std::string>{"--http", std::to_string(httpPort_), "--https",
+                                     std::to_string(httpsPort_), "--seed",
+                                     folder_.write("seed.ini", kTwoProjectSeed), "--db",
+                                     folder_ / "service.db"},
             folder_ / "service.txt");
         const bool ready = service_->waitUntilReady(httpPort_);
         why = ReadWholeFile(folder_ / "service.txt");
@@ -254,14 +215,7 @@ class DesktopClientJourney {
         own.insert(own.end(), environment.begin(), environment.end());
         SpawnOptions options;
         // This process's environment (the display, the session bus) with the journey's own.
-        for (const std::string& entry : EnvironmentWithout("")) {
-            const std::string name = entry.substr(0, entry.find('=') + 1);
-            if (std::none_of(own.begin(), own.end(),
-                             [&](const std::string& mine) { return mine.rfind(name, 0) == 0; })) {
-                options.environment.push_back(entry);
-            }
-        }
-        options.environment.insert(options.environment.end(), own.begin(), own.end());
+        options.environment = EnvironmentWith(own);
         options.outputFile = folder_ / output;
         options.errorFile = options.outputFile;
         return options;
