@@ -79,9 +79,7 @@ CClientDlg::CClientDlg(UiContext& context, const OpenWindows& windows)
     userName_->setFocus();
 }
 
-CClientDlg::~CClientDlg() {
-    setWaitCursor(false);
-}
+CClientDlg::~CClientDlg() = default;
 
 void CClientDlg::buildControls() {
     auto* prompt =
@@ -237,15 +235,7 @@ void CClientDlg::setControlsEnabled(bool enabled) {
 }
 
 void CClientDlg::setWaitCursor(bool on) {
-    if (on == waitCursor_) {
-        return;
-    }
-    waitCursor_ = on;
-    if (on) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
-    }
+    waitCursor_.set(on);
 }
 
 void CClientDlg::hideDialog() {

@@ -7,6 +7,7 @@
 #include "engine/login_flow.h"
 #include "foundation/login_info.h"
 #include "foundation/server_info.h"
+#include "ui/controls/wait_cursor.h"
 #include "ui/open_windows.h"
 #include "ui/ui_context.h"
 
@@ -60,7 +61,7 @@ class CClientDlg final : public QDialog, public LoginDialogView {
     QLineEdit* password_ = nullptr;
     QCheckBox* remember_ = nullptr;
     QPushButton* logInButton_ = nullptr;
-    bool waitCursor_ = false;
+    WaitCursor waitCursor_;
     // Until the worker has asked, a Secret Service is taken to be there.
     bool secretsAvailable_ = true;
     // The name and password of the login under way, for the session it starts.

@@ -65,14 +65,10 @@ CAddTaskDlg::CAddTaskDlg(UiContext& context, QWidget& owner, std::string project
     layout->addWidget(buttons);
 }
 
-CAddTaskDlg::~CAddTaskDlg() {
-    if (busy_) {
-        QApplication::restoreOverrideCursor();
-    }
-}
+CAddTaskDlg::~CAddTaskDlg() = default;
 
 void CAddTaskDlg::createTask() {
-    if (busy_) {
+    if (waitCursor_.on()) {
         return;
     }
     const std::string name(Trim(S(name_->text())));
@@ -97,12 +93,7 @@ void CAddTaskDlg::createTask() {
 }
 
 void CAddTaskDlg::setBusy(bool busy) {
-    busy_ = busy;
-    if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
-    }
+    waitCursor_.set(busy);
     okButton_->setEnabled(!busy);
     cancelButton_->setEnabled(!busy);
 }

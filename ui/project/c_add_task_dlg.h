@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/controls/wait_cursor.h"
 #include "ui/ui_context.h"
 
 class QLineEdit;
@@ -33,7 +34,7 @@ class CAddTaskDlg final : public QDialog {
     std::string projectId_;
     std::function<void(const std::string&)> created_;
     std::unique_ptr<ProjectRequestSteps> steps_;
-    bool busy_ = false;
+    WaitCursor waitCursor_;
     QLineEdit* name_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     QPushButton* okButton_ = nullptr;

@@ -112,11 +112,7 @@ CRecordActivity::CRecordActivity(UiContext& context, QWidget& owner)
     }
 }
 
-CRecordActivity::~CRecordActivity() {
-    if (busy_) {
-        QApplication::restoreOverrideCursor();
-    }
-}
+CRecordActivity::~CRecordActivity() = default;
 
 void CRecordActivity::buildControls() {
     auto* layout = new QVBoxLayout(this);
@@ -375,10 +371,8 @@ void CRecordActivity::setBusy(bool busy) {
         return;
     }
     busy_ = busy;
-    if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
+    waitCursor_.set(busy);
+    if (!busy) {
         mode_ = TaskDialogModeOf(context_.client.tray(), context_.client.projects());
     }
     okButton_->setEnabled(!busy);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "protocol/project_record.h"
+#include "ui/controls/wait_cursor.h"
 #include "ui/model/task_dialog_model.h"
 #include "ui/ui_context.h"
 
@@ -93,6 +94,7 @@ class CRecordActivity final : public QDialog {
     std::string projectType_;
     std::unique_ptr<ProjectRequestSteps> steps_;
     bool busy_ = false;
+    WaitCursor waitCursor_;
     bool finishing_ = false;
 
     // The project's tasks, the combo's rows as positions in them, the task chosen last and the
